@@ -1,0 +1,17 @@
+// Whole numbers as decimal text: "%ld" and "%4d" of the DOS run time.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/text.h"
+
+// The decimal text of a signed 32-bit value, right-aligned with blanks in a field of at least
+// `width` characters (0 for none); the text lives in the struct.
+struct integer_text {
+  char bytes[16];  // a sign and ten digits, or blanks up to the field width
+  unsigned char size;
+  text_view view() const { return {bytes, size}; }
+};
+
+// `width` above 15 is treated as 15.
+integer_text format_integer(std::int32_t value, unsigned width = 0);

@@ -1,0 +1,30 @@
+// The floating-point settings of the run, made to hold at start-up.
+#include "numeric/extended.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+
+namespace {
+
+// x87 control word: all exceptions masked, 64-bit significand, round to nearest, ties to even.
+constexpr unsigned short x87_control = 0x037F;
+
+// SSE control and status: all exceptions masked, round to nearest, no flush to zero, no
+// denormals-are-zero.
+constexpr unsigned int sse_control = 0x1F80;
+
+}  // namespace
+
+void set_fp_environment() {
+  const unsigned short control = x87_control;
+  __asm__ volatile("fldcw %0" : : "m"(control));
+#if defined(__SSE__)
+  const unsigned int mxcsr = sse_control;
+  __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
+#endif
+}
+
+#else
+
+void set_fp_environment() {}
+
+#endif

@@ -1,0 +1,147 @@
+// The decimal conversion of an operand text: the digits that count, their scale, one rounding.
+#include <cstdlib>
+
+#include "numeric/parse.h"
+
+namespace {
+
+// Only the first 25 significant digits are read as digits; the 25th rounds the 24th.
+constexpr int significant_digit_limit = 25;
+
+// An exponent that has grown past this when another digit arrives saturates.
+constexpr int exponent_saturation_threshold = 1638;
+constexpr int saturated_exponent = 16383;
+
+// Beyond this decimal scale 25 digits are far outside the double range either way; the bound
+// keeps the text for the last step short.
+constexpr std::int64_t scale_bound = 999999;
+
+// The number that the text spells, before its one rounding: digits × 10^scale.
+struct kept_decimal {
+  char digits[significant_digit_limit];  // significant digits, the first one not 0
+  int count;                             // digits in use, 0 for a zero value
+  std::int64_t scale;                    // power of ten that the last digit stands for
+};
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Step 3 and 5: the mantissa, with its significant-digit rule. Returns false without a digit.
+bool read_mantissa(const char*& text, kept_decimal& number) {
+  bool any_digit = false;
+  bool after_point = false;
+  std::int64_t significant = 0;
+  for (;; ++text) {
+    const char c = *text;
+    if (c == '.' && !after_point) {
+      after_point = true;
+      continue;
+    }
+    if (!is_digit(c)) break;
+    any_digit = true;
+    if (significant == 0 && c == '0') {
+      if (after_point) --number.scale;  // a leading zero after the point only lowers the scale
+      continue;
+    }
+    ++significant;
+    if (significant <= significant_digit_limit) {
+      number.digits[number.count++] = c;
+      if (after_point) --number.scale;
+    } else if (!after_point) {
+      ++number.scale;  // an ignored digit before the point still counts as a place
+    }
+  }
+  return any_digit;
+}
+
+// Step 4: the exponent letter, its sign and its saturating digits; 0 when no digit follows.
+int read_exponent(const char*& text) {
+  const char letter = *text;
+  if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return 0;
+  const char* p = text + 1;
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  if (!is_digit(*p)) return 0;  // the letter is not part of the number
+  int exponent = 0;
+  for (; is_digit(*p); ++p) {
+    exponent = exponent > exponent_saturation_threshold ? saturated_exponent
+                                                        : exponent * 10 + (*p - '0');
+  }
+  text = p;
+  return negative ? -exponent : exponent;
+}
+
+// Step 5: the 25th significant digit is dropped and rounds the 24th half up.
+void apply_digit_limit(kept_decimal& number) {
+  if (number.count < significant_digit_limit) return;
+  const char dropped = number.digits[significant_digit_limit - 1];
+  number.count = significant_digit_limit - 1;
+  ++number.scale;
+  if (dropped < '5') return;
+  int i = number.count - 1;
+  while (i >= 0 && number.digits[i] == '9') number.digits[i--] = '0';
+  if (i >= 0) {
+    ++number.digits[i];
+    return;
+  }
+  // Every kept digit was 9: the value is the next power of ten.
+  number.digits[0] = '1';
+  number.count = 1;
+  number.scale += significant_digit_limit - 1;
+}
+
+// Writes the decimal digits of a value into the end of a buffer; returns the first.
+char* write_decimal(char* end, std::int64_t value) {
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                      : static_cast<std::uint64_t>(value);
+  do {
+    *--end = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--end = '-';
+  return end;
+}
+
+// Steps 6 and 7: the exact value digits × 10^scale rounded once to the nearest double, by the
+// C library's correctly rounding conversion of the plain text "DIGITSeSCALE" (no point, so no
+// locale can change its meaning).
+double round_to_double(const kept_decimal& number) {
+  char text[significant_digit_limit + 2 + 20];
+  int length = 0;
+  for (int i = 0; i < number.count; ++i) text[length++] = number.digits[i];
+  text[length++] = 'e';
+  std::int64_t scale = number.scale;
+  if (scale > scale_bound) scale = scale_bound;
+  if (scale < -scale_bound) scale = -scale_bound;
+  char exponent[24];
+  char* const end = exponent + sizeof exponent;
+  for (const char* p = write_decimal(end, scale); p != end; ++p) text[length++] = *p;
+  text[length] = '\0';
+  return std::strtod(text, nullptr);
+}
+
+}  // namespace
+
+double parse_operand(const char* text) {
+  // 1. White space.
+  while (is_space(*text)) ++text;
+
+  // 2. One sign.
+  const bool negative = *text == '-';
+  if (*text == '+' || *text == '-') ++text;
+
+  // 3. The mantissa; without a digit there is no number.
+  kept_decimal number{};
+  if (!read_mantissa(text, number)) return 0.0;
+
+  // 4. The exponent.
+  number.scale += read_exponent(text);
+
+  // 5. The significant-digit rule; 8. every zero text gives +0.
+  apply_digit_limit(number);
+  if (number.count == 0) return 0.0;
+
+  // 6 and 7. One rounding to double.
+  const double magnitude = round_to_double(number);
+  return negative ? -magnitude : magnitude;
+}

@@ -1,0 +1,68 @@
+// The two console streams: text-mode translation, the terminal and file buffering rules.
+#include "platform/console.h"
+
+#include "platform/device.h"
+
+namespace {
+
+// A redirected stream holds this many bytes before it writes them out, as the DOS run time did.
+constexpr std::size_t file_buffer_size = 512;
+
+enum class stream_mode : unsigned char { unknown, terminal, file };
+
+struct stream_state {
+  stream_mode mode;
+  std::size_t used;
+  char buffer[file_buffer_size];
+};
+
+// Zero-initialised: the mode is found at the first write, so a run that writes nothing asks nothing.
+stream_state streams[2];
+
+output_device device_of(console_stream stream) {
+  return stream == console_stream::output ? output_device::standard_output
+                                          : output_device::standard_error;
+}
+
+stream_state& state_of(console_stream stream) {
+  stream_state& state = streams[stream == console_stream::output ? 0 : 1];
+  if (state.mode == stream_mode::unknown) {
+    state.mode = device_is_terminal(device_of(stream)) ? stream_mode::terminal : stream_mode::file;
+  }
+  return state;
+}
+
+void write_out(console_stream stream, stream_state& state) {
+  if (state.used == 0) return;
+  device_write(device_of(stream), state.buffer, state.used);
+  state.used = 0;
+}
+
+void put_byte(console_stream stream, stream_state& state, char byte) {
+  if (state.used == file_buffer_size) write_out(stream, state);
+  state.buffer[state.used++] = byte;
+}
+
+}  // namespace
+
+void console_put(console_stream stream, text_view piece) {
+  stream_state& state = state_of(stream);
+  for (std::size_t i = 0; i < piece.size; ++i) {
+    if (piece.bytes[i] == '\n') put_byte(stream, state, '\r');
+    put_byte(stream, state, piece.bytes[i]);
+  }
+}
+
+void console_end_write(console_stream stream) {
+  stream_state& state = state_of(stream);
+  if (state.mode == stream_mode::terminal) write_out(stream, state);
+}
+
+void console_write_raw_error(text_view bytes) {
+  device_write(output_device::standard_error, bytes.bytes, bytes.size);
+}
+
+void console_flush_all() {
+  write_out(console_stream::output, streams[0]);
+  write_out(console_stream::error, streams[1]);
+}

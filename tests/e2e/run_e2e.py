@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Runs the end-to-end table: each case starts the built program with an argument vector and
+compares standard output and standard error byte for byte, and the exit code.
+
+usage: run_e2e.py --binary PATH --exec-without-arguments PATH [-k SUBSTRING] [--emulator CMD]
+"""
+import argparse
+import importlib.util
+import os
+import shlex
+import subprocess
+import sys
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+from table import Case  # noqa: E402
+
+
+def load_cases():
+    cases = []
+    for path in sorted(HERE.glob("cases_*.py")):
+        spec = importlib.util.spec_from_file_location(path.stem, path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        cases.extend(module.CASES)
+    return cases
+
+
+def as_bytes(argument) -> bytes:
+    return argument if isinstance(argument, bytes) else argument.encode("utf-8")
+
+
+def run_case(c: Case, options):
+    """Returns (stdout, stderr, exit code) of one run."""
+    binary = options.binary
+    emulator = shlex.split(options.emulator) if options.emulator else []
+    env = dict(os.environ, TZ="UTC")
+    if c.no_arguments:
+        command = [options.exec_without_arguments, binary]
+        executable = None
+    elif c.clock is None:
+        command = [c.argv0 if c.argv0 is not None else as_bytes(binary)] + [as_bytes(a) for a in c.args]
+        executable = binary
+    else:
+        command = ["faketime", "-f", c.clock] + emulator + [binary] + [as_bytes(a) for a in c.args]
+        executable = None
+    if c.clock is not None and c.no_arguments:
+        command = ["faketime", "-f", c.clock] + command
+
+    streams = {}
+    to_close = []
+    for name, mode in (("stdout", c.stdout_to), ("stderr", c.stderr_to)):
+        if mode == "pipe":
+            streams[name] = subprocess.PIPE
+        elif mode == "full":
+            handle = open("/dev/full", "wb")
+            to_close.append(handle)
+            streams[name] = handle
+        elif mode in ("closed", "broken"):
+            streams[name] = None  # arranged below
+        else:
+            raise ValueError("unknown stream mode " + mode)
+
+    def prepare():
+        # In the child before exec: close or break the streams the case asks for.
+        for fd, mode in ((1, c.stdout_to), (2, c.stderr_to)):
+            if mode == "closed":
+                os.close(fd)
+            elif mode == "broken":
+                reader, writer = os.pipe()
+                os.close(reader)
+                os.dup2(writer, fd)
+                os.close(writer)
+
+    process = subprocess.Popen(command, executable=executable, env=env,
+                               stdin=subprocess.DEVNULL,
+                               stdout=streams["stdout"], stderr=streams["stderr"],
+                               preexec_fn=prepare)
+    out, err = process.communicate(timeout=60)
+    for handle in to_close:
+        handle.close()
+    return out or b"", err or b"", process.returncode
+
+
+def show(data: bytes) -> str:
+    text = repr(data)
+    return text if len(text) <= 400 else text[:200] + " ... " + text[-200:]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--exec-without-arguments", required=True)
+    parser.add_argument("--emulator", default="")
+    parser.add_argument("-k", dest="filter", default="")
+    options = parser.parse_args()
+
+    passed = failed = 0
+    for c in load_cases():
+        if options.filter not in c.name:
+            continue
+        out, err, code = run_case(c, options)
+        problems = []
+        if c.stdout_to == "pipe" and out != c.stdout:
+            problems.append("stdout\n    expected %s\n    got      %s" % (show(c.stdout), show(out)))
+        if c.stderr_to == "pipe" and err != c.stderr:
+            problems.append("stderr\n    expected %s\n    got      %s" % (show(c.stderr), show(err)))
+        if code != c.code:
+            problems.append("exit code: expected %d, got %d" % (c.code, code))
+        if problems:
+            failed += 1
+            print("FAIL %s %r\n  %s" % (c.name, c.args, "\n  ".join(problems)))
+        else:
+            passed += 1
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed or not passed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,78 @@
+"""The shape of an end-to-end case and the helpers that spell expected bytes.
+
+Each cases_*.py beside this file defines CASES, a list of case(...) rows. The expected bytes are
+spelled independently of the program: dos() turns a readable German text into the code page 437
+bytes with CR LF line ends that the console writes.
+"""
+import time
+from dataclasses import dataclass, field
+
+# The frozen clock of a run, as seconds since 1970 (UTC); its low 16 bits seed the lottery.
+DEFAULT_EPOCH = 1767225600  # 2026-01-01 00:00:00 UTC
+
+
+def dos(text: str) -> bytes:
+    """A text as the console writes it: line feeds as CR LF, letters in code page 437."""
+    return text.replace("\n", "\r\n").encode("cp437")
+
+
+# The closing line "\n\t" of every calculation run.
+CLOSING = dos("\n\t")
+
+
+def after_rows(text: str = "") -> bytes:
+    """Standard error of a calculation run in one clock second: the rows' texts, the closing line."""
+    return dos(text) + CLOSING
+
+
+def fault_report(digits: str, kind_text: str) -> bytes:
+    """The raw floating-point fault report (already CR LF, no translation)."""
+    return ("\r\nLaufzeitfehler M61" + digits + ": MATH\r\n- Gleitkomma-Fehler: " + kind_text
+            + "\r\n").encode("cp437")
+
+
+OVERFLOW_REPORT = fault_report("04", "Überlauf")
+INVALID_REPORT = fault_report("01", "ungültig")
+
+USAGE_STDOUT = b"\a"
+USAGE_STDERR = dos("\nSyntax: tarvex Zahl1 (+, -, *, /, ...) Zahl2"
+                   "\noder  : tarvex Zahl [f][!], tarvex L"
+                   "\noder  : tarvex /?  für weitere Information.\n")
+
+
+def epoch_with_seed(seed: int, base: int = DEFAULT_EPOCH) -> int:
+    """A clock reading whose low 16 bits are the seed."""
+    return (base & ~0xFFFF) + (seed & 0xFFFF)
+
+
+def frozen(epoch: int = DEFAULT_EPOCH) -> str:
+    """A faketime spec that holds the clock at this second for the whole run."""
+    return time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(epoch))
+
+
+def stepping(step: int, epoch: int = DEFAULT_EPOCH) -> str:
+    """A faketime spec whose every clock reading is `step` seconds after the one before."""
+    return "@" + frozen(epoch) + " i%d.0" % step
+
+
+@dataclass
+class Case:
+    name: str
+    args: list                 # argument 1 onwards, str or bytes
+    stdout: bytes = b""
+    stderr: bytes = b""
+    code: int = 0
+    clock: str | None = field(default_factory=frozen)  # faketime spec; None runs on the real clock
+    argv0: bytes | None = None  # argument 0 instead of the binary's path (real clock only)
+    no_arguments: bool = False  # start with an empty vector: argc 0, no argument 0
+    stdout_to: str = "pipe"     # "pipe", "closed", "full" (/dev/full) or "broken" (reader gone)
+    stderr_to: str = "pipe"     # as stdout_to
+
+
+def case(name, args, **fields) -> Case:
+    return Case(name=name, args=list(args), **fields)
+
+
+__all__ = ["Case", "case", "dos", "CLOSING", "after_rows", "fault_report", "OVERFLOW_REPORT",
+           "INVALID_REPORT", "USAGE_STDOUT", "USAGE_STDERR", "epoch_with_seed", "frozen",
+           "stepping", "DEFAULT_EPOCH"]
