@@ -85,3 +85,15 @@ CASES = [
     case("clock: set back during the run", ["3", "x", "4"],
          stderr=dos("\t\t\t Zeit: -5 Sek.\n") + CLOSING, clock=stepping(-5)),
 ]
+
+# The console's buffering, seen where both streams meet on one device.
+CASES += [
+    # On a terminal every formatted write goes out when it ends: the bell before the lines.
+    case("console: usage screen on a terminal", [], stdout=USAGE_STDOUT + USAGE_STDERR, code=1,
+         clock=None, stdout_to="terminal"),
+    # Redirected, each stream holds its bytes until the exit writes out standard output first.
+    case("console: usage screen into one pipe", [], stdout=USAGE_STDOUT + USAGE_STDERR, code=1,
+         clock=None, stdout_to="together"),
+    case("console: fault report into one pipe", ["1e39", "+", "1"], stdout=OVERFLOW_REPORT,
+         code=132, stdout_to="together"),
+]

@@ -8,8 +8,11 @@ import argparse
 import importlib.util
 import os
 import shlex
+import pty
+import select
 import subprocess
 import sys
+import tty
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -48,6 +51,9 @@ def run_case(c: Case, options):
     if c.clock is not None and c.no_arguments:
         command = ["faketime", "-f", c.clock] + command
 
+    if c.stdout_to in ("terminal", "together"):
+        return run_on_one_device(c, command, executable, env)
+
     streams = {}
     to_close = []
     for name, mode in (("stdout", c.stdout_to), ("stderr", c.stderr_to)):
@@ -83,6 +89,33 @@ def run_case(c: Case, options):
     return out or b"", err or b"", process.returncode
 
 
+def run_on_one_device(c: Case, command, executable, env):
+    """Both streams on one terminal (raw, so the terminal adds no CR) or one pipe; the bytes in
+    the order they arrived come back as standard output."""
+    if c.stdout_to == "terminal":
+        reader, writer = pty.openpty()
+        tty.setraw(writer)
+    else:
+        reader, writer = os.pipe()
+    process = subprocess.Popen(command, executable=executable, env=env, stdin=subprocess.DEVNULL,
+                               stdout=writer, stderr=writer)
+    os.close(writer)
+    received = b""
+    while True:
+        ready, _, _ = select.select([reader], [], [], 60)
+        if not ready:
+            break
+        try:
+            chunk = os.read(reader, 65536)
+        except OSError:  # a terminal whose last writer has gone
+            break
+        if not chunk:
+            break
+        received += chunk
+    os.close(reader)
+    return received, b"", process.wait(timeout=60)
+
+
 def show(data: bytes) -> str:
     text = repr(data)
     return text if len(text) <= 400 else text[:200] + " ... " + text[-200:]
@@ -104,7 +137,7 @@ def main():
         problems = []
         if c.stdout_to == "pipe" and out != c.stdout:
             problems.append("stdout\n    expected %s\n    got      %s" % (show(c.stdout), show(out)))
-        if c.stderr_to == "pipe" and err != c.stderr:
+        if c.stderr_to == "pipe" and c.stdout_to not in ("terminal", "together") and err != c.stderr:
             problems.append("stderr\n    expected %s\n    got      %s" % (show(c.stderr), show(err)))
         if code != c.code:
             problems.append("exit code: expected %d, got %d" % (c.code, code))

@@ -65,8 +65,10 @@ class Case:
     clock: str | None = field(default_factory=frozen)  # faketime spec; None runs on the real clock
     argv0: bytes | None = None  # argument 0 instead of the binary's path (real clock only)
     no_arguments: bool = False  # start with an empty vector: argc 0, no argument 0
-    stdout_to: str = "pipe"     # "pipe", "closed", "full" (/dev/full) or "broken" (reader gone)
-    stderr_to: str = "pipe"     # as stdout_to
+    # "pipe", "closed", "full" (/dev/full) or "broken" (reader gone); or "terminal" or
+    # "together": both streams on one terminal or one pipe, all bytes compared as stdout
+    stdout_to: str = "pipe"
+    stderr_to: str = "pipe"     # "pipe", "closed", "full" or "broken"
 
 
 def case(name, args, **fields) -> Case:

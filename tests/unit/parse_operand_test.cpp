@@ -1,0 +1,179 @@
+// The decimal conversion: its grammar, its 25-digit rule, its exponent saturation, its range,
+// and its one rounding against outside data.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "numeric/parse.h"
+
+namespace {
+
+constexpr double infinity = __builtin_inf();
+
+struct operand_case {
+  const char* text;
+  double expected;
+};
+
+// Compares bit patterns, so that +0 and −0 and every last bit count.
+void expect_converts(const char* text, double expected) {
+  const double got = parse_operand(text);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected))
+      << "text: \"" << std::string(text).substr(0, 60) << "\" got " << got << " (" << std::hexfloat << got
+      << ") expected " << expected << std::defaultfloat;
+}
+
+const operand_case grammar_cases[] = {
+    {"0", 0.0}, {"7", 7.0}, {"3.5", 3.5}, {"-7", -7.0}, {"+7", 7.0},
+    {"5.", 5.0}, {".5", 0.5}, {"-.5", -0.5}, {"00012.2500", 12.25},
+    // exponent letters, signs and missing exponent digits
+    {"2d3", 2000.0}, {"2D-1", 0.2}, {"2e3", 2000.0}, {"2E+3", 2000.0}, {"25e-1", 2.5},
+    {"1e", 1.0}, {"1e+", 1.0}, {"1e-", 1.0}, {"1d", 1.0}, {"1ex", 1.0}, {"3e2.5", 300.0},
+    {".5e1", 5.0}, {"5.e1", 50.0},
+    // white space: the six bytes, in any mix
+    {"  \t-3", -3.0}, {"\n\v\f\r 4", 4.0}, {"\x01" "4", 0.0}, {"\xA0" "4", 0.0},
+    // no number
+    {"", 0.0}, {".", 0.0}, {"-", 0.0}, {"+", 0.0}, {"-.", 0.0}, {"+-1", 0.0}, {"- 1", 0.0},
+    {"e5", 0.0}, {"d5", 0.0}, {"inf", 0.0}, {"nan", 0.0}, {"abc", 0.0}, {"..5", 0.0},
+    // whatever follows the number is ignored
+    {"12abc", 12.0}, {"1,5", 1.0}, {"0x1A", 0.0}, {"0x10", 0.0}, {"1.2.3", 1.2}, {"4 5", 4.0},
+    // every zero text is +0
+    {"-0", 0.0}, {"-0.0", 0.0}, {"0e7", 0.0}, {"-0e-7", 0.0}, {"-000.000e99999", 0.0},
+    // the range of the double
+    {"1e400", infinity}, {"-1e400", -infinity}, {"1e99999", infinity}, {"1e-400", 0.0},
+    {"1e-99999", 0.0}, {"1.7976931348623157e308", DBL_MAX}, {"1.7976931348623158e308", DBL_MAX},
+    {"1.7976931348623159e308", infinity}, {"-1.7976931348623159e308", -infinity},
+    {"4.9406564584124654e-324", 0x1p-1074}, {"2.4703282292062328e-324", 0x1p-1074},
+    {"2.4703282292062327e-324", 0.0}, {"1e-310", 1e-310}, {"2.2250738585072014e-308", DBL_MIN},
+    // a text that becomes the largest single and one just past it
+    {"3.4028235e38", 3.4028235e38}, {"3.4028236e38", 3.4028236e38},
+};
+
+TEST(ParseOperand, Grammar) {
+  for (const operand_case& c : grammar_cases) expect_converts(c.text, c.expected);
+}
+
+TEST(ParseOperand, NegativeValueThatVanishesIsZero) {
+  EXPECT_EQ(parse_operand("-1e-400"), 0.0);
+  EXPECT_EQ(parse_operand("-1e-99999"), 0.0);
+}
+
+// The first 25 significant digits count: the 25th rounds the 24th half up, the rest only
+// count as places before the point.
+const operand_case digit_limit_cases[] = {
+    // 24 digits are read exactly
+    {"123456789012345678901234", 123456789012345678901234.0},
+    // a 25th digit below 5 is dropped, from 5 on it rounds the 24th up
+    {"1234567890123456789012344", 1234567890123456789012340.0},
+    {"1234567890123456789012345", 1234567890123456789012350.0},
+    {"1234567890123456789012345999", 1234567890123456789012350000.0},
+    // the digits after the 25th are ignored even when they would round
+    {"1234567890123456789012344999", 1234567890123456789012340000.0},
+    // a 24th digit 9 that rounds up carries as ten units of its place
+    {"9999999999999999999999995", 1e25}, {"999999999999999999999999.5", 1e24},
+    {"0.9999999999999999999999995", 1.0},
+    // leading zeros are not significant, on either side of the point
+    {"0000000000000000000000000000001", 1.0},
+    {"0.0000000000000000000000000000001234567890123456789012345", 1.23456789012345678901235e-31},
+    // ignored digits after the point change nothing
+    {"1.000000000000000000000000000000000000009", 1.0},
+    // next to a halfway point between doubles: 2^53 + 1 is a tie, which a 24th digit breaks,
+    // while a 25th digit is cut away and leaves the tie (to even)
+    {"9007199254740993", 9007199254740992.0},
+    {"9007199254740993.00000001", 9007199254740994.0},
+    {"9007199254740993.000000001", 9007199254740992.0},
+};
+
+TEST(ParseOperand, TwentyFiveDigitRule) {
+  for (const operand_case& c : digit_limit_cases) expect_converts(c.text, c.expected);
+}
+
+// The exponent saturates: once it has grown past 1638, another digit makes it 16383.
+const operand_case exponent_cases[] = {
+    {"1e16389", infinity}, {"1e-16389", 0.0}, {"1e99999999999999999999999999", infinity},
+    {"1e-99999999999999999999999999", 0.0},
+    // 1639 then another digit saturates to 16383, so the mantissa's scale decides
+    {"0.1e0000000000000000000000000000308", 1e307},
+};
+
+TEST(ParseOperand, ExponentSaturation) {
+  for (const operand_case& c : exponent_cases) expect_converts(c.text, c.expected);
+  // With 16386 places before the point, exponent −16389 is read as it stands but −16390
+  // saturates to −16383: the first gives 1e−3, the second 1e3.
+  const std::string places = "1" + std::string(16386, '0');
+  expect_converts((places + "e-16389").c_str(), 1e-3);
+  expect_converts((places + "e-16390").c_str(), 1e3);
+}
+
+TEST(ParseOperand, LongTexts) {
+  // 100,000 digits before the point: 1 then zeros is 10^99999.
+  const std::string huge = "1" + std::string(99999, '0');
+  expect_converts(huge.c_str(), infinity);
+  expect_converts((huge.substr(0, 16384) + "e-16383").c_str(), 1.0);
+  // 100,000 zeros on either side of the point.
+  expect_converts(("0." + std::string(100000, '0') + "5").c_str(), 0.0);
+  expect_converts((std::string(100000, '0') + "1.5").c_str(), 1.5);
+  expect_converts(("0." + std::string(16000, '0') + "25e16001").c_str(), 2.5);
+  const std::string many_digits = "3." + std::string(100000, '3');
+  expect_converts(many_digits.c_str(), 3.333333333333333333333333);
+
+}
+
+// Each line of the outside data: "hhhh ssssssss dddddddddddddddd text", with the double's bits
+// in columns 14 to 29 and the text from column 31.
+struct data_line {
+  std::uint64_t bits;
+  std::string text;
+};
+
+int significant_digits(const std::string& text) {
+  int count = 0;
+  bool leading = true;
+  for (char c : text) {
+    if (c == 'e' || c == 'E') break;
+    if (c < '0' || c > '9') continue;
+    if (leading && c == '0') continue;
+    leading = false;
+    ++count;
+  }
+  return count;
+}
+
+TEST(ParseOperand, OutsideDataRoundsOnce) {
+  const std::string folder = std::string(TARVEX_TEST_DATA_DIR) + "/parse-number-fxx";
+  const char* files[] = {"exhaustive-float16.txt", "freetype-2-7.txt", "google-wuffs.txt",
+                         "lemire-fast-float.txt", "more-test-cases.txt", "tencent-rapidjson.txt"};
+  long compared = 0;
+  long mismatched = 0;
+  bool any_file = false;
+  for (const char* name : files) {
+    std::ifstream in(folder + "/" + name);
+    if (!in) continue;
+    any_file = true;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.size() < 32) continue;
+      const data_line entry{std::stoull(line.substr(14, 16), nullptr, 16), line.substr(31)};
+      // Texts with more than 24 significant digits are cut by the 25-digit rule.
+      if (significant_digits(entry.text) > 24) continue;
+      ++compared;
+      const std::uint64_t got = std::bit_cast<std::uint64_t>(parse_operand(entry.text.c_str()));
+      if (got != entry.bits && ++mismatched <= 20) {
+        ADD_FAILURE() << name << ": \"" << entry.text << "\" gave " << std::hex << got
+                      << " expected " << entry.bits << std::dec;
+      }
+    }
+  }
+  if (!any_file) GTEST_SKIP() << "outside data not found at " << folder << "; test skipped";
+  EXPECT_EQ(mismatched, 0);
+  EXPECT_GT(compared, 50000);
+  std::printf("compared %ld lines of outside data\n", compared);
+}
+
+}  // namespace
