@@ -97,3 +97,15 @@ CASES += [
     case("console: fault report into one pipe", ["1e39", "+", "1"], stdout=OVERFLOW_REPORT,
          code=132, stdout_to="together"),
 ]
+
+# Writes are not tested: a closed, full or broken output changes nothing else of the run.
+CASES += [
+    case("hostile: usage with standard output closed", [], stderr=USAGE_STDERR, code=1,
+         clock=None, stdout_to="closed"),
+    case("hostile: usage with standard error closed", [], stdout=USAGE_STDOUT, code=1,
+         clock=None, stderr_to="closed"),
+    case("hostile: help into a full device", ["/?"], code=2, clock=None, stderr_to="full"),
+    case("hostile: help into a pipe without reader", ["/?"], code=2, clock=None, stderr_to="broken"),
+    case("hostile: fault report into a full device", ["1e39", "*", "0"], code=132, stderr_to="full"),
+    case("hostile: closing line with standard error closed", ["3", "x", "4"], stderr_to="closed"),
+]
