@@ -7,7 +7,8 @@
 
 namespace {
 
-// 22! is the largest factorial whose every digit the extended format holds exactly.
+// The program's own limit; every factorial up to it, and each product on the way, is exact in
+// the extended format.
 constexpr std::int16_t largest_factorial_count = 22;
 // F(30) = 832040 bounds the run's time: the recursion makes 2 692 537 calls for it.
 constexpr std::int32_t largest_fibonacci_count = 30;
