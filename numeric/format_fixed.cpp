@@ -16,11 +16,17 @@ constexpr unsigned limb_capacity = 86;
 constexpr std::uint32_t limb_base = 1000000000;  // nine decimal digits per limb
 constexpr unsigned digits_per_limb = 9;
 
-// The largest powers of five and two below 2^32, so that a limb times one still fits 64 bits.
-constexpr std::uint32_t five_to_the_13 = 1220703125;
+constexpr std::uint32_t power_of(std::uint32_t base, unsigned exponent) {
+  std::uint32_t power = 1;
+  while (exponent-- > 0) power *= base;
+  return power;
+}
+
+// The largest powers of five and two below 2^32, so that a limb times one fits 64 bits.
 constexpr unsigned five_step = 13;
-constexpr std::uint32_t two_to_the_31 = 0x80000000u;
+constexpr std::uint32_t five_to_the_13 = power_of(5, five_step);
 constexpr unsigned two_step = 31;
+constexpr std::uint32_t two_to_the_31 = power_of(2, two_step);
 
 // The magnitude of a finite double as whole times 10^-scale.
 struct exact_decimal {
@@ -41,12 +47,6 @@ void multiply(exact_decimal& number, std::uint32_t factor) {
     number.limbs[number.count++] = static_cast<std::uint32_t>(carry % limb_base);
     carry /= limb_base;
   }
-}
-
-std::uint32_t power_of(std::uint32_t base, unsigned exponent) {
-  std::uint32_t power = 1;
-  while (exponent-- > 0) power *= base;
-  return power;
 }
 
 exact_decimal exact_decimal_of(std::uint64_t significand, int binary_exponent) {
@@ -218,10 +218,10 @@ fixed_text marker_text(bool negative, text_view marker) {
 
 // ---- Step 1: class and sign --------------------------------------------------------------------
 
-constexpr std::uint64_t sign_bit = 0x8000000000000000u;
-constexpr std::uint64_t fraction_mask = 0x000FFFFFFFFFFFFFu;
-constexpr std::uint64_t hidden_bit = 0x0010000000000000u;  // the leading 1 of a normal double
 constexpr unsigned fraction_bits = 52;
+constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
+constexpr std::uint64_t hidden_bit = std::uint64_t{1} << fraction_bits;  // a normal double's leading 1
+constexpr std::uint64_t fraction_mask = hidden_bit - 1;
 constexpr std::uint64_t biased_exponent_all_ones = 0x7FF;
 constexpr int exponent_bias = 1075;  // a normal double is (hidden bit | fraction) times 2^(E - 1075)
 
