@@ -1,4 +1,8 @@
 // Fixed notation with N decimals from the exact decimal value of a double, in integer arithmetic.
+//
+// The steps: 1. class and sign; 2. the exact value's first 17 significant digits and its
+// decimal exponent; 3. half up to 16 digits (the digit text); 4. the places down to the N-th
+// decimal, and 5. half up there; 6. the layout.
 #include "numeric/format_fixed.h"
 
 #include <bit>
@@ -15,6 +19,7 @@ namespace {
 constexpr unsigned limb_capacity = 86;
 constexpr std::uint32_t limb_base = 1000000000;  // nine decimal digits per limb
 constexpr unsigned digits_per_limb = 9;
+static_assert(limb_capacity * digits_per_limb >= 767);
 
 constexpr std::uint32_t power_of(std::uint32_t base, unsigned exponent) {
   std::uint32_t power = 1;
@@ -147,7 +152,7 @@ digit_text zero_digit_text() {
 // t = e + N is at most 309 + max_fixed_decimals: the largest double has e = 309.
 constexpr int max_taken = 309 + static_cast<int>(max_fixed_decimals);
 
-// Steps 4 and 5: the places down to the N-th decimal, rounded half up.
+// Steps 4 and 5: the places down to the N-th decimal, rounded half up there.
 struct rounded_places {
   unsigned char places[1 + max_taken];  // places[0] is the extra 0 in front, then t places
   int taken;                            // t, or 0 when t is negative
