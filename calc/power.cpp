@@ -1,7 +1,143 @@
 // The power and the root, and the power function with its domain report.
 #include "calc/power.h"
 
-// The results are written once the power function exists.
+#include "numeric/extended.h"
+#include "numeric/extended_log2_exp2.h"
+#include "platform/console.h"
+
+namespace {
+
+using tarvex::power_kind;
+using tarvex::power_outcome;
+
+// The result of every overflowing power, with the sign of the true result.
+constexpr double largest_double = double_of(0x1p1024L - 0x1p971L);  // exact in a double
+
+// Half-way between the largest double and 2^1024: from here on an extended rounds beyond the
+// double range.
+constexpr extended double_overflow_bound = 0x1p1024L - 0x1p970L;
+
+// Beyond this |t|, 2^t lies far above the double range or far below half the smallest
+// subnormal (2^-1075); inside it the scaling by 2^n stays in the extended normal range.
+constexpr extended t_far_outside_double_range = 1100;
+
+// An exponent of 2^64 or more with a negative base is outside the domain.
+constexpr double negative_base_exponent_limit = 0x1p64;
+
+// From here on every double is an even whole number.
+constexpr double all_doubles_even = 0x1p53;
+
+constexpr double infinity = __builtin_inf();
+
+enum class operand_class : unsigned char { zero, infinite, ordinary };
+
+operand_class class_of(double value) {
+  if (value == 0) return operand_class::zero;
+  if (value == infinity || value == -infinity) return operand_class::infinite;
+  return operand_class::ordinary;
+}
+
+// What a negative base needs of its exponent: a whole number below 2^64 in magnitude, and
+// whether it is odd. Tested on the value; nothing is converted to an integer.
+struct whole_exponent {
+  bool allowed;  // whole and of magnitude below 2^64
+  bool odd;
+};
+
+whole_exponent whole_exponent_of(double y) {
+  const double magnitude = y < 0 ? -y : y;
+  if (magnitude >= negative_base_exponent_limit) return {false, false};
+  if (magnitude >= all_doubles_even) return {true, false};
+  const extended value = extended_of(y);
+  if (extended_nearest_whole(value) != value) return {false, false};
+  const extended half = extended_multiply(value, 0.5L);
+  return {true, extended_nearest_whole(half) != half};
+}
+
+power_outcome domain_error() {
+  console_write_raw_error("pow"_cp437);
+  console_write_raw_error(": "_cp437);
+  console_write_raw_error("DOMAIN error\r\n"_cp437);
+  return {0, power_kind::domain};
+}
+
+power_outcome overflowed(bool negative) {
+  return {negative ? -largest_double : largest_double, power_kind::overflow};
+}
+
+power_outcome exactly(double result) { return {result, power_kind::none}; }
+
+// The ordinary case: magnitude ** y for an ordinary positive magnitude and ordinary y, as
+// 2^t with t = y·log2(magnitude) = n + f, n whole and |f| <= 1/2; negated for a negative base
+// with an odd exponent. One rounding to double at the end.
+power_outcome power_of_magnitude(double magnitude, double y, bool negative) {
+  // t = y · log2(magnitude), as high + low.
+  const extended_pair log2_magnitude = log2_of(magnitude);
+  const extended_pair leading = extended_exact_product(extended_of(y), log2_magnitude.high);
+  const extended t_low =
+      extended_add(leading.low, extended_multiply(extended_of(y), log2_magnitude.low));
+  const extended t_high = extended_add(leading.high, t_low);
+  const extended t_rest = extended_subtract(t_low, extended_subtract(t_high, leading.high));
+
+  // Far outside the double range, decided before anything is scaled (|t| can reach 1.8e311).
+  if (t_high > t_far_outside_double_range) return overflowed(negative);
+  if (t_high < -t_far_outside_double_range) return exactly(negative ? -0.0 : 0.0);
+
+  // Split t into n and f; t_high - n is exact.
+  const extended n = extended_nearest_whole(t_high);
+  const extended_pair f = {extended_subtract(t_high, n), t_rest};
+
+  // 2^f scaled by 2^n: exact, since |n| <= 1100 keeps it in the extended normal range.
+  const extended value = extended_multiply(exp2_of(f), extended_power_of_two(static_cast<int>(n)));
+  if (value >= double_overflow_bound) return overflowed(negative);
+  const double rounded = double_of(value);
+  return exactly(negative ? -rounded : rounded);
+}
+
+// An ordinary positive base with an infinite exponent: the limit of base ** y.
+power_outcome positive_base_to_infinity(double x, bool exponent_positive) {
+  if (x == 1) return exactly(1);
+  if ((x > 1) == exponent_positive) return overflowed(false);
+  return exactly(0);
+}
+
+}  // namespace
+
+namespace tarvex {
+
+power_outcome pow(double x, double y) {
+  const operand_class base = class_of(x);
+  const operand_class exponent = class_of(y);
+
+  switch (base) {
+    case operand_class::ordinary:
+      if (exponent == operand_class::zero) return exactly(1);
+      if (x > 0) {
+        if (exponent == operand_class::infinite) return positive_base_to_infinity(x, y > 0);
+        return power_of_magnitude(x, y, false);
+      }
+      if (exponent == operand_class::infinite) return domain_error();
+      {
+        const whole_exponent whole = whole_exponent_of(y);
+        if (!whole.allowed) return domain_error();
+        return power_of_magnitude(-x, y, whole.odd);
+      }
+
+    case operand_class::zero:
+      if (exponent != operand_class::zero && y > 0) return exactly(0);
+      return domain_error();
+
+    case operand_class::infinite:
+      if (x < 0 || exponent == operand_class::zero) return domain_error();
+      if (y > 0) return overflowed(false);
+      return exactly(0);
+  }
+  return domain_error();
+}
+
+}  // namespace tarvex
+
+// The results are written once the result formatting exists.
 void show_power(double, double) {}
 
 void show_root(double, double) {}
