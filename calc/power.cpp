@@ -3,6 +3,8 @@
 
 #include "numeric/extended.h"
 #include "numeric/extended_log2_exp2.h"
+#include "numeric/float_fault.h"
+#include "numeric/format_fixed.h"
 #include "platform/console.h"
 
 namespace {
@@ -20,6 +22,10 @@ constexpr extended double_overflow_bound = 0x1p1024L - 0x1p970L;
 // Beyond this |t|, 2^t lies far above the double range or far below half the smallest
 // subnormal (2^-1075); inside it the scaling by 2^n stays in the extended normal range.
 constexpr extended t_far_outside_double_range = 1100;
+
+// An index of this magnitude or less has a reciprocal beyond the double range: 1 ÷ 2^-1024 is
+// 2^1024, while the next double, 2^-1024 + 2^-1074, gives 2^1024 − 2^974, a double.
+constexpr double smallest_index_with_reciprocal = 0x1p-1024;
 
 // An exponent of 2^64 or more with a negative base is outside the domain.
 constexpr double negative_base_exponent_limit = 0x1p64;
@@ -137,7 +143,20 @@ power_outcome pow(double x, double y) {
 
 }  // namespace tarvex
 
-// The results are written once the result formatting exists.
-void show_power(double, double) {}
+void show_power(double a, double b) {
+  const double r = tarvex::pow(a, b).result;
+  console_write(console_stream::error, "\t"_cp437, format_fixed(r, 4).view());
+}
 
-void show_root(double, double) {}
+void show_root(double a, double b) {
+  if (a == 0) {
+    console_write(console_stream::output, "\t"_cp437, format_fixed(a, 2).view());
+    return;
+  }
+  // The reciprocal would overflow in its rounding to double: tested here, before dividing.
+  const double index_magnitude = a < 0 ? -a : a;
+  if (index_magnitude <= smallest_index_with_reciprocal) float_fault_exit(fault_kind::overflow);
+  const double e = double_of(extended_divide(1.0L, extended_of(a)));  // 0 for an infinite index
+  const double r = tarvex::pow(b, e).result;
+  console_write(console_stream::output, "\t"_cp437, format_fixed(r, 4).view());
+}
