@@ -87,7 +87,7 @@ power_outcome power_of_magnitude(double magnitude, double y, bool negative) {
 
   // Far outside the double range, decided before anything is scaled (|t| can reach 1.8e311).
   if (t_high > t_far_outside_double_range) return overflowed(negative);
-  if (t_high < -t_far_outside_double_range) return exactly(negative ? -0.0 : 0.0);
+  if (!(t_high >= -t_far_outside_double_range)) return exactly(negative ? -0.0 : 0.0);
 
   // Split t into n and f; t_high - n is exact.
   const extended n = extended_nearest_whole(t_high);

@@ -1,6 +1,7 @@
 // The power function: its class table, exact powers, and agreement with the C library's powl.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -193,6 +194,26 @@ TEST(Power, TenToTheWholePowersUpToTwentyTwo) {
     EXPECT_EQ(tarvex::pow(10, k).result, exact) << "10^" << k;
     EXPECT_EQ(tarvex::pow(-10, k).result, k % 2 == 1 ? -exact : exact) << "(-10)^" << k;
   }
+}
+
+// The run traps invalid operation, division by zero and overflow: the power function must raise
+// none of them, whatever its operands (its own range errors are decided by tests on the values).
+TEST(Power, RaisesNoTrappedException) {
+  constexpr int trapped = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+  const double operands[] = {0,     -0.0,        smallest_subnormal, -smallest_subnormal,
+                             0.5,   -0.5,        1,                  -1,
+                             2,     -2,          3,                  -10,
+                             1e300, -1e300,      largest,            -largest,
+                             inf,   -inf,        0x1p63,             -0x1p64};
+  testing::internal::CaptureStderr();
+  for (const double x : operands) {
+    for (const double y : operands) {
+      std::feclearexcept(FE_ALL_EXCEPT);
+      tarvex::pow(x, y);
+      EXPECT_EQ(std::fetestexcept(trapped), 0) << std::hexfloat << "pow(" << x << ", " << y << ")";
+    }
+  }
+  testing::internal::GetCapturedStderr();
 }
 
 // Distance in doubles between two finite values of the same sign.
