@@ -73,30 +73,47 @@ power_outcome overflowed(bool negative) {
 
 power_outcome exactly(double result) { return {result, power_kind::none}; }
 
-// The ordinary case: magnitude ** y for an ordinary positive magnitude and ordinary y, as
-// 2^t with t = y·log2(magnitude) = n + f, n whole and |f| <= 1/2; negated for a negative base
-// with an odd exponent. One rounding to double at the end.
-power_outcome power_of_magnitude(double magnitude, double y, bool negative) {
-  // t = y · log2(magnitude), as high + low.
+// t = y · log2(magnitude) as high + low: the power is 2^t. |t| can reach about 1.8e311, which
+// the extended format holds.
+extended_pair binary_exponent_of(double magnitude, double y) {
   const extended_pair log2_magnitude = log2_of(magnitude);
   const extended_pair leading = extended_exact_product(extended_of(y), log2_magnitude.high);
-  const extended t_low =
+  const extended low =
       extended_add(leading.low, extended_multiply(extended_of(y), log2_magnitude.low));
-  const extended t_high = extended_add(leading.high, t_low);
-  const extended t_rest = extended_subtract(t_low, extended_subtract(t_high, leading.high));
+  const extended high = extended_add(leading.high, low);
+  return {high, extended_subtract(low, extended_subtract(high, leading.high))};
+}
 
-  // Far outside the double range, decided before anything is scaled (|t| can reach 1.8e311).
-  if (t_high > t_far_outside_double_range) return overflowed(negative);
-  if (!(t_high >= -t_far_outside_double_range)) return exactly(negative ? -0.0 : 0.0);
+// t = n + f with n whole and |f| at most about one half.
+struct split_exponent {
+  extended n;         // the whole number nearest to t, ties to even; |n| <= 1100
+  extended_pair f;    // t − n: the high part is exact, the low part is t's own
+};
 
-  // Split t into n and f; t_high - n is exact.
-  const extended n = extended_nearest_whole(t_high);
-  const extended_pair f = {extended_subtract(t_high, n), t_rest};
+// For |t.high| <= 1100, so that n is held exactly and t.high − n is exact.
+split_exponent split_of(extended_pair t) {
+  const extended n = extended_nearest_whole(t.high);
+  return {n, {extended_subtract(t.high, n), t.low}};
+}
 
-  // 2^f scaled by 2^n: exact, since |n| <= 1100 keeps it in the extended normal range.
-  const extended value = extended_multiply(exp2_of(f), extended_power_of_two(static_cast<int>(n)));
+// The ordinary case: magnitude ** y for an ordinary positive magnitude and an ordinary y, as
+// 2^f scaled by 2^n, negated for a negative base with an odd exponent, rounded once to double.
+power_outcome power_of_magnitude(double magnitude, double y, bool negative) {
+  const extended_pair t = binary_exponent_of(magnitude, y);
+
+  // Far outside the double range: decided from t, before anything is scaled.
+  if (t.high > t_far_outside_double_range) return overflowed(negative);
+  if (!(t.high >= -t_far_outside_double_range)) return exactly(negative ? -0.0 : 0.0);
+
+  // 2^n is exact and keeps the product in the extended normal range.
+  const split_exponent parts = split_of(t);
+  const extended value =
+      extended_multiply(exp2_of(parts.f), extended_power_of_two(static_cast<int>(parts.n)));
+
+  // Near the top of the double range: the rounding itself would overflow. Only a value below
+  // the bound is ever rounded, so that no compiler can round the other one early.
   if (value >= double_overflow_bound) return overflowed(negative);
-  const double rounded = double_of(value);
+  const double rounded = double_of(value < double_overflow_bound ? value : 0);
   return exactly(negative ? -rounded : rounded);
 }
 

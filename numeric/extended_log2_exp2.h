@@ -1,8 +1,8 @@
 // log2 and exp2 in extended precision, carried as high + low pairs, for the power function.
 //
-// Both keep about 2^-75 relative accuracy or better, so that 2^(y·log2 x), rounded once to
-// double, is exact for every power that a double holds exactly (the extended value then lies
-// far inside half an ulp of the double).
+// log2 is kept to about 2^-80 relative (2^-87 absolute for large exponents) and exp2 to its own
+// one rounding, 2^-64: so 2^(y·log2 x) lies far inside half an ulp of the double for every power
+// that a double holds exactly, and its one rounding to double is exact.
 #pragma once
 
 #include "numeric/extended.h"
