@@ -84,6 +84,7 @@ inline extended from_fields(fields parts) {
 
 }  // namespace extended_detail
 
+// Reads the fields: for a normal value the significand keeps its bits under the exponent 0.
 inline extended_binary_parts extended_split(extended value) {
   extended_detail::fields parts{};
   std::memcpy(&parts, &value, extended_detail::field_bytes);
