@@ -74,7 +74,8 @@ CASES = [
     case("narrowing: fault ends the run before the lottery", ["L", "+", "1e39"],
          stderr=OVERFLOW_REPORT, code=132),
     # Power and root operands are not narrowed; the count rows take 16-bit counts.
-    case("narrowing: none for the power", ["1e39", "**", "1"], stderr=CLOSING),
+    case("narrowing: none for the power", ["1e39", "**", "1"],
+         stderr=after_rows("\t999999999999999900000000000000000000000.0000")),
 
     # The clock: the second changes during the run, is set back, stays put.
     only_closing("clock: frozen, no running time", ["3", "x", "4"], clock=frozen(0)),
