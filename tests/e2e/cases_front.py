@@ -110,3 +110,11 @@ CASES += [
     case("hostile: fault report into a full device", ["1e39", "*", "0"], code=132, stderr_to="full"),
     case("hostile: closing line with standard error closed", ["3", "x", "4"], stderr_to="closed"),
 ]
+
+# The power's report goes straight to the device; the root's result follows on standard output.
+CASES += [
+    case("console: root's report and result on a terminal", ["2", "::", "-8"],
+         stdout=b"pow: DOMAIN error\r\n\t0.0000" + CLOSING, stdout_to="terminal"),
+    case("console: root's report and result into one pipe", ["2", "::", "-8"],
+         stdout=b"pow: DOMAIN error\r\n\t0.0000" + CLOSING, stdout_to="together"),
+]
