@@ -74,7 +74,8 @@ CASES = [
     case("narrowing: fault ends the run before the lottery", ["L", "+", "1e39"],
          stderr=OVERFLOW_REPORT, code=132),
     # Power and root operands are not narrowed; the count rows take 16-bit counts.
-    case("narrowing: none for the power", ["1e39", "**", "1"], stderr=CLOSING),
+    case("narrowing: none for the power", ["1e39", "**", "1"],
+         stderr=after_rows("\t999999999999999900000000000000000000000.0000")),
 
     # The clock: the second changes during the run, is set back, stays put.
     only_closing("clock: frozen, no running time", ["3", "x", "4"], clock=frozen(0)),
@@ -96,4 +97,24 @@ CASES += [
          clock=None, stdout_to="together"),
     case("console: fault report into one pipe", ["1e39", "+", "1"], stdout=OVERFLOW_REPORT,
          code=132, stdout_to="together"),
+]
+
+# Writes are not tested: a closed, full or broken output changes nothing else of the run.
+CASES += [
+    case("hostile: usage with standard output closed", [], stderr=USAGE_STDERR, code=1,
+         clock=None, stdout_to="closed"),
+    case("hostile: usage with standard error closed", [], stdout=USAGE_STDOUT, code=1,
+         clock=None, stderr_to="closed"),
+    case("hostile: help into a full device", ["/?"], code=2, clock=None, stderr_to="full"),
+    case("hostile: help into a pipe without reader", ["/?"], code=2, clock=None, stderr_to="broken"),
+    case("hostile: fault report into a full device", ["1e39", "*", "0"], code=132, stderr_to="full"),
+    case("hostile: closing line with standard error closed", ["3", "x", "4"], stderr_to="closed"),
+]
+
+# The power's report goes straight to the device; the root's result follows on standard output.
+CASES += [
+    case("console: root's report and result on a terminal", ["2", "::", "-8"],
+         stdout=b"pow: DOMAIN error\r\n\t0.0000" + CLOSING, stdout_to="terminal"),
+    case("console: root's report and result into one pipe", ["2", "::", "-8"],
+         stdout=b"pow: DOMAIN error\r\n\t0.0000" + CLOSING, stdout_to="together"),
 ]
