@@ -36,12 +36,16 @@ extended horner(const extended (&coefficients)[N], extended x) {
 // ln(1 + r) = r − r²/2 + r³·(1/3 − r/4 + ...); for |r| <= 2^-8 the terms after r^11/11 lie
 // below 2^-99.
 constexpr extended log1p_tail[] = {
-    1.0L / 3, -1.0L / 4, 1.0L / 5, -1.0L / 6, 1.0L / 7, -1.0L / 8, 1.0L / 9, -1.0L / 10, 1.0L / 11,
+    extended_divide(1, 3),  extended_divide(-1, 4), extended_divide(1, 5),
+    extended_divide(-1, 6), extended_divide(1, 7),  extended_divide(-1, 8),
+    extended_divide(1, 9),  extended_divide(-1, 10), extended_divide(1, 11),
 };
 
 // e^w − 1 − w = w²·(1/2 + w/6 + ...); for |w| <= 2^-7.4 the terms after w^8/8! lie below 2^-85.
 constexpr extended expm1_tail[] = {
-    1.0L / 2, 1.0L / 6, 1.0L / 24, 1.0L / 120, 1.0L / 720, 1.0L / 5040, 1.0L / 40320,
+    extended_divide(1, 2),   extended_divide(1, 6),    extended_divide(1, 24),
+    extended_divide(1, 120), extended_divide(1, 720),  extended_divide(1, 5040),
+    extended_divide(1, 40320),
 };
 
 // ln(1 + r) for an exact r with |r| <= 2^-8: r and r²/2 exact, the rest in extended.

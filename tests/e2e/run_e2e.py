@@ -2,11 +2,20 @@
 """Runs the end-to-end table: each case starts the built program with an argument vector and
 compares standard output and standard error byte for byte, and the exit code.
 
-usage: run_e2e.py --binary PATH --exec-without-arguments PATH [-k SUBSTRING] [--emulator CMD]
+usage: run_e2e.py --binary PATH [--exec-without-arguments PATH] [-k SUBSTRING] [--emulator CMD]
+                  [--argument-zero-launcher PATH]
+
+With an emulator the program runs through it: qemu-user (argument 0 through its -0 option) or
+wine (argument 0 through the launcher, a Windows program). Under wine the clock cannot be frozen
+(wine waits on it), so the run leaves out the cases that name a clock of their own, runs the
+others on the real clock and accepts a running-time line before the closing line. A case that
+needs an empty argument vector runs only where the helper that makes one can start the program.
 """
 import argparse
+import concurrent.futures
 import importlib.util
 import os
+import re
 import shlex
 import pty
 import select
@@ -17,7 +26,14 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
-from table import Case  # noqa: E402
+from table import Case, frozen  # noqa: E402
+
+# libfaketime, preloaded by the dynamic loader, which puts in the library folder of the program's
+# own architecture ($LIB), so one setting serves x86-64 and i386 programs and qemu itself.
+FAKETIME_LIBRARY = "/usr/$LIB/faketime/libfaketime.so.1"
+
+# The running-time line that a run on the real clock may write before its closing line.
+RUNNING_TIME_LINE = re.compile(rb"\t\t\t Zeit: -?[0-9]+ Sek\.\r\n(?=\r\n\t$)")
 
 
 def load_cases():
@@ -34,58 +50,107 @@ def as_bytes(argument) -> bytes:
     return argument if isinstance(argument, bytes) else argument.encode("utf-8")
 
 
+def emulator_kind(emulator):
+    """"qemu", "wine" or "" (the program runs natively)."""
+    for word in emulator:
+        name = os.path.basename(word)
+        if name.startswith("qemu-"):
+            return "qemu"
+        if name.startswith("wine"):
+            return "wine"
+    return ""
+
+
+def windows_path(path):
+    """A path of the host as wine names it: on its drive Z:."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def skip_reason(c: Case, options):
+    """Why this platform cannot run the case, or None."""
+    kind = emulator_kind(options.emulator_words)
+    if c.no_arguments and (kind or not options.exec_without_arguments):
+        return "no helper here starts the program with an empty argument vector"
+    if kind == "wine" and c.clock is not None and c.clock != frozen():
+        return "needs a clock of its own, which cannot be frozen under wine"
+    return None
+
+
+def command_of(c: Case, options):
+    """The command line that starts the case, with the executable to start if it differs from
+    the command's first word."""
+    binary = options.binary
+    emulator = options.emulator_words
+    kind = emulator_kind(emulator)
+    arguments = [as_bytes(a) for a in c.args]
+    if c.no_arguments:
+        return [options.exec_without_arguments, binary], None
+    if kind == "qemu":
+        # The guest must not see the host's preloaded clock library.
+        argument_zero = ["-0", c.argv0] if c.argv0 is not None else []
+        return emulator + ["-U", "LD_PRELOAD"] + argument_zero + [binary] + arguments, None
+    if kind == "wine":
+        if c.argv0 is not None:
+            return emulator + [options.argument_zero_launcher, windows_path(binary),
+                               c.argv0] + arguments, None
+        return emulator + [binary] + arguments, None
+    if c.argv0 is not None:
+        return [c.argv0] + arguments, binary
+    return [as_bytes(binary)] + arguments, binary
+
+
 def run_case(c: Case, options):
     """Returns (stdout, stderr, exit code) of one run."""
-    binary = options.binary
-    emulator = shlex.split(options.emulator) if options.emulator else []
     env = dict(os.environ, TZ="UTC")
-    if c.no_arguments:
-        command = [options.exec_without_arguments, binary]
-        executable = None
-    elif c.clock is None:
-        command = [c.argv0 if c.argv0 is not None else as_bytes(binary)] + [as_bytes(a) for a in c.args]
-        executable = binary
-    else:
-        command = ["faketime", "-f", c.clock] + emulator + [binary] + [as_bytes(a) for a in c.args]
-        executable = None
-    if c.clock is not None and c.no_arguments:
-        command = ["faketime", "-f", c.clock] + command
+    if c.clock is not None and emulator_kind(options.emulator_words) != "wine":
+        env.update(LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME=c.clock)
+    command, executable = command_of(c, options)
 
     if c.stdout_to in ("terminal", "together"):
         return run_on_one_device(c, command, executable, env)
 
     streams = {}
     to_close = []
-    for name, mode in (("stdout", c.stdout_to), ("stderr", c.stderr_to)):
+    closed = []
+    for name, fd, mode in (("stdout", 1, c.stdout_to), ("stderr", 2, c.stderr_to)):
         if mode == "pipe":
             streams[name] = subprocess.PIPE
         elif mode == "full":
             handle = open("/dev/full", "wb")
             to_close.append(handle)
             streams[name] = handle
-        elif mode in ("closed", "broken"):
-            streams[name] = None  # arranged below
+        elif mode == "broken":
+            reader, writer = os.pipe()
+            os.close(reader)
+            to_close.append(os.fdopen(writer, "wb"))
+            streams[name] = writer
+        elif mode == "closed":
+            closed.append(fd)
+            streams[name] = None
         else:
             raise ValueError("unknown stream mode " + mode)
 
-    def prepare():
-        # In the child before exec: close or break the streams the case asks for.
-        for fd, mode in ((1, c.stdout_to), (2, c.stderr_to)):
-            if mode == "closed":
-                os.close(fd)
-            elif mode == "broken":
-                reader, writer = os.pipe()
-                os.close(reader)
-                os.dup2(writer, fd)
-                os.close(writer)
+    if closed:
+        # A shell closes the descriptors and then becomes the program: no code runs in the
+        # forked child of this (threaded) runner.
+        if c.argv0 is not None:
+            raise ValueError("a closed stream and argument 0 do not combine: " + c.name)
+        if executable is not None:
+            command = [executable] + command[1:]
+            executable = None
+        # The clock library goes to the program alone: preloaded into the shell too, it would
+        # share its clock with the program, which a program of another width cannot read.
+        preload = env.pop("LD_PRELOAD", "")
+        script = ('if [ -n "$1" ]; then export LD_PRELOAD="$1"; fi; shift; exec "$@" '
+                  + " ".join("%d>&-" % fd for fd in closed))
+        command = ["sh", "-c", script, "sh", preload] + command
 
     process = subprocess.Popen(command, executable=executable, env=env,
                                stdin=subprocess.DEVNULL,
-                               stdout=streams["stdout"], stderr=streams["stderr"],
-                               preexec_fn=prepare)
-    out, err = process.communicate(timeout=60)
+                               stdout=streams["stdout"], stderr=streams["stderr"])
     for handle in to_close:
         handle.close()
+    out, err = process.communicate(timeout=120)
     return out or b"", err or b"", process.returncode
 
 
@@ -121,32 +186,51 @@ def show(data: bytes) -> str:
     return text if len(text) <= 400 else text[:200] + " ... " + text[-200:]
 
 
+def problems_of(c: Case, options, out, err, code):
+    if emulator_kind(options.emulator_words) == "wine":
+        # The real clock may pass a second during the run.
+        err = RUNNING_TIME_LINE.sub(b"", err, count=1)
+        if c.stdout_to in ("terminal", "together"):
+            out = RUNNING_TIME_LINE.sub(b"", out, count=1)
+    problems = []
+    if c.stdout_to in ("pipe", "terminal", "together") and out != c.stdout:
+        problems.append("stdout\n    expected %s\n    got      %s" % (show(c.stdout), show(out)))
+    if c.stderr_to == "pipe" and c.stdout_to not in ("terminal", "together") and err != c.stderr:
+        problems.append("stderr\n    expected %s\n    got      %s" % (show(c.stderr), show(err)))
+    if code != c.code:
+        problems.append("exit code: expected %d, got %d" % (c.code, code))
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
-    parser.add_argument("--exec-without-arguments", required=True)
+    parser.add_argument("--exec-without-arguments", default="")
+    parser.add_argument("--argument-zero-launcher", default="")
     parser.add_argument("--emulator", default="")
     parser.add_argument("-k", dest="filter", default="")
     options = parser.parse_args()
+    options.emulator_words = shlex.split(options.emulator)
+
+    cases = [c for c in load_cases() if options.filter in c.name]
+    skipped = [(c, skip_reason(c, options)) for c in cases]
+    to_run = [c for c, reason in skipped if reason is None]
+    # The runs are independent processes: start them side by side, report them in table order.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        results = list(pool.map(lambda c: run_case(c, options), to_run))
 
     passed = failed = 0
-    for c in load_cases():
-        if options.filter not in c.name:
-            continue
-        out, err, code = run_case(c, options)
-        problems = []
-        if c.stdout_to == "pipe" and out != c.stdout:
-            problems.append("stdout\n    expected %s\n    got      %s" % (show(c.stdout), show(out)))
-        if c.stderr_to == "pipe" and c.stdout_to not in ("terminal", "together") and err != c.stderr:
-            problems.append("stderr\n    expected %s\n    got      %s" % (show(c.stderr), show(err)))
-        if code != c.code:
-            problems.append("exit code: expected %d, got %d" % (c.code, code))
+    for c, (out, err, code) in zip(to_run, results):
+        problems = problems_of(c, options, out, err, code)
         if problems:
             failed += 1
             print("FAIL %s %r\n  %s" % (c.name, c.args, "\n  ".join(problems)))
         else:
             passed += 1
-    print("%d passed, %d failed" % (passed, failed))
+    for c, reason in skipped:
+        if reason is not None:
+            print("skipped %s: %s" % (c.name, reason))
+    print("%d passed, %d failed, %d skipped" % (passed, failed, len(cases) - len(to_run)))
     return 1 if failed or not passed else 0
 
 
