@@ -134,6 +134,9 @@ constexpr extended extended_divide(extended a, extended b) { return a / b; }
 
 #endif
 
+// The largest finite value of the format, (2 − 2^-63) · 2^16383 (binary128 has larger ones).
+constexpr extended extended_largest = 0xFFFFFFFFFFFFFFFFp16320L;
+
 // One rounding from extended to double, to nearest with ties to even. A value beyond the double
 // range gives an infinity; callers that must fault there test the value before they round.
 // (A value of the 80-bit format is one of binary128 too, so both forms round it alike.)

@@ -8,7 +8,8 @@ usage: run_e2e.py --binary PATH [--exec-without-arguments PATH] [-k SUBSTRING] [
 With an emulator the program runs through it: qemu-user (argument 0 through its -0 option) or
 wine (argument 0 through the launcher, a Windows program). Under wine the clock cannot be frozen
 (wine waits on it), so the run leaves out the cases that name a clock of their own, runs the
-others on the real clock and accepts a running-time line before the closing line. A case that
+others on the real clock and accepts a running-time line before the closing line; and wine draws
+its console on a terminal instead of passing the bytes, so the terminal cases are left out too. A case that
 needs an empty argument vector runs only where the helper that makes one can start the program.
 """
 import argparse
@@ -29,7 +30,7 @@ sys.path.insert(0, str(HERE))
 from table import Case, frozen  # noqa: E402
 
 # libfaketime, preloaded by the dynamic loader, which puts in the library folder of the program's
-# own architecture ($LIB), so one setting serves x86-64 and i386 programs and qemu itself.
+# own architecture ($LIB), so one setting serves x86-64, i386 and aarch64 programs.
 FAKETIME_LIBRARY = "/usr/$LIB/faketime/libfaketime.so.1"
 
 # The running-time line that a run on the real clock may write before its closing line.
@@ -73,6 +74,8 @@ def skip_reason(c: Case, options):
         return "no helper here starts the program with an empty argument vector"
     if kind == "wine" and c.clock is not None and c.clock != frozen():
         return "needs a clock of its own, which cannot be frozen under wine"
+    if kind == "wine" and c.stdout_to == "terminal":
+        return "wine draws its console on the terminal (escape sequences, UTF-8), not the bytes"
     return None
 
 
@@ -86,9 +89,11 @@ def command_of(c: Case, options):
     if c.no_arguments:
         return [options.exec_without_arguments, binary], None
     if kind == "qemu":
-        # The guest must not see the host's preloaded clock library.
+        # The clock library of the guest's own architecture, preloaded into the guest alone:
+        # in qemu itself it would also step with qemu's own readings of the clock.
+        preload = ["-E", "LD_PRELOAD=" + FAKETIME_LIBRARY] if c.clock is not None else []
         argument_zero = ["-0", c.argv0] if c.argv0 is not None else []
-        return emulator + ["-U", "LD_PRELOAD"] + argument_zero + [binary] + arguments, None
+        return emulator + preload + argument_zero + [binary] + arguments, None
     if kind == "wine":
         if c.argv0 is not None:
             return emulator + [options.argument_zero_launcher, windows_path(binary),
@@ -102,8 +107,11 @@ def command_of(c: Case, options):
 def run_case(c: Case, options):
     """Returns (stdout, stderr, exit code) of one run."""
     env = dict(os.environ, TZ="UTC")
-    if c.clock is not None and emulator_kind(options.emulator_words) != "wine":
-        env.update(LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME=c.clock)
+    kind = emulator_kind(options.emulator_words)
+    if c.clock is not None and kind != "wine":
+        env["FAKETIME"] = c.clock
+        if kind != "qemu":
+            env["LD_PRELOAD"] = FAKETIME_LIBRARY
     command, executable = command_of(c, options)
 
     if c.stdout_to in ("terminal", "together"):

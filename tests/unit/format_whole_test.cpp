@@ -64,7 +64,7 @@ TEST(FormatWhole, Table) {
 }
 
 TEST(FormatWhole, LargestValueHasEveryDigit) {
-  const std::string text = text_of(std::numeric_limits<extended>::max());
+  const std::string text = text_of(extended_largest);
   EXPECT_EQ(text.size(), max_whole_digits);
   EXPECT_EQ(text, reference_text(~std::uint64_t{0}, 16384 - 64));
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/power.h"
+#include "error_stream_capture.h"
 #include "numeric/extended_log2_exp2.h"
 
 namespace {
@@ -118,9 +119,10 @@ const char* kind_name(power_kind kind) {
 
 TEST(Power, ClassTable) {
   for (const power_case& c : class_cases) {
-    testing::internal::CaptureStderr();
-    const tarvex::power_outcome outcome = tarvex::pow(c.x, c.y);
-    const std::string written = testing::internal::GetCapturedStderr();
+    tarvex::power_outcome outcome{};
+    // The device's bytes as written: GoogleTest's own capture reads them back in text mode on
+    // Windows, where it would drop the report's carriage return.
+    const std::string written = captured_error([&] { outcome = tarvex::pow(c.x, c.y); });
     SCOPED_TRACE(testing::Message() << std::hexfloat << "pow(" << c.x << ", " << c.y << ")");
     EXPECT_EQ(outcome.result, c.result) << std::hexfloat << outcome.result;
     EXPECT_STREQ(kind_name(outcome.kind), kind_name(c.kind));
