@@ -1,0 +1,28 @@
+// A double as decimal text in fixed notation with N decimals: "%.2f" and "%.4lf" of the DOS run time.
+//
+// At most 16 significant digits are written, every place after them as 0. The exact decimal
+// value of the double is rounded half up to 16 significant digits, and that text half up to
+// N decimals: 0.125 gives 0.13, 2.675 (the double 2.67499999999999982...) gives 2.68. A zero
+// has no sign, -0 included; a negative value that rounds to zero keeps its minus (-0.00).
+// No field width, no plus sign, no grouping, no exponent.
+//
+// An infinity is "1.#INF" or "-1.#INF" whatever N is; a NaN is "1.#NAN" or "-1.#NAN" after its
+// sign bit (no calculation of this program hands one over). The function allocates nothing,
+// raises no floating-point exception and cannot fail, for every bit pattern of the double.
+#pragma once
+
+#include "platform/text.h"
+
+// Enough decimals to show all 16 digits of the smallest subnormal, 0.494...e-323: a larger N
+// is treated as this many (it would only add zeros).
+constexpr unsigned max_fixed_decimals = 323 + 16;
+
+// The text of one double; it lives in the struct.
+struct fixed_text {
+  // A sign, the 309 integer digits of the largest double, the point and the decimals.
+  char bytes[1 + 309 + 1 + max_fixed_decimals];
+  unsigned short size;
+  text_view view() const { return {bytes, size}; }
+};
+
+fixed_text format_fixed(double value, unsigned decimals);

@@ -1,0 +1,22 @@
+// "%.0Lf" of the DOS run time: an extended value as decimal text without decimals, every digit exact.
+#pragma once
+
+#include <cfloat>
+
+#include "numeric/extended.h"
+#include "platform/text.h"
+
+// The whole part of the largest finite extended value has this many digits.
+inline constexpr unsigned max_whole_digits = LDBL_MAX_10_EXP + 1;
+
+// The text lives in the struct.
+struct whole_text {
+  char bytes[1 + max_whole_digits];  // a minus sign, then the digits
+  unsigned short size;
+  text_view view() const { return {bytes, size}; }
+};
+
+// The value rounded to a whole number (to nearest, ties to even) in decimal, with no point, no
+// exponent and no grouping; a minus sign for a set sign bit (so also "-0"). The infinities and
+// NaNs give "inf", "-inf", "nan" and "-nan".
+whole_text format_whole(extended value);
