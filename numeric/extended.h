@@ -26,6 +26,84 @@ constexpr extended extended_divide(extended a, extended b) { return a / b; }
 // range gives an infinity; callers that must fault there test the value before they round.
 constexpr double double_of(extended value) { return static_cast<double>(value); }
 
+// A value held as the unevaluated sum high + low, |low| at most about half an ulp of high: some
+// 128 bits, for the steps of the power function that one extended value cannot carry.
+struct extended_pair {
+  extended high;
+  extended low;
+};
+
+// The exact product a·b as high + low (Dekker: each factor split into two halves of 32 bits of
+// the 64-bit significand, whose four partial products are exact). For finite operands whose
+// product stays inside the normal range of the format.
+constexpr extended_pair extended_exact_product(extended a, extended b) {
+  constexpr extended splitter = 0x1p32L + 1;  // splits a 64-bit significand at 32 bits
+  const extended a_scaled = a * splitter;
+  const extended a_high = a_scaled - (a_scaled - a);
+  const extended a_low = a - a_high;
+  const extended b_scaled = b * splitter;
+  const extended b_high = b_scaled - (b_scaled - b);
+  const extended b_low = b - b_high;
+  const extended high = a * b;
+  const extended low = ((a_high * b_high - high) + a_high * b_low + a_low * b_high) + a_low * b_low;
+  return {high, low};
+}
+
+// The nearest whole number, ties to even, for |value| below 2^62: adding 1.5·2^63 leaves no bit
+// below the units, so the addition itself rounds.
+constexpr extended extended_nearest_whole(extended value) {
+  constexpr extended rounder = 0x3p62L;
+  return (value + rounder) - rounder;
+}
+
+// A finite, positive, normal extended as significand · 2^exponent, 1 <= significand < 2.
+// Every double, subnormals included, is normal as an extended.
+struct extended_binary_parts {
+  extended significand;
+  int exponent;
+};
+
+namespace extended_detail {
+
+// The format's fields as they lie in memory: the significand with its explicit leading bit,
+// then the sign and the biased exponent.
+struct fields {
+  std::uint64_t significand;
+  std::uint16_t sign_and_exponent;
+};
+constexpr int exponent_bias = 16383;
+constexpr int exponent_mask = 0x7FFF;
+constexpr std::size_t field_bytes = sizeof(std::uint64_t) + sizeof(std::uint16_t);  // 10
+static_assert(sizeof(extended) >= field_bytes);
+
+inline extended from_fields(fields parts) {
+  extended value = 0;
+  std::memcpy(&value, &parts, field_bytes);
+  return value;
+}
+
+}  // namespace extended_detail
+
+// Reads the fields: for a normal value the significand keeps its bits under the exponent 0.
+inline extended_binary_parts extended_split(extended value) {
+  extended_detail::fields parts{};
+  std::memcpy(&parts, &value, extended_detail::field_bytes);
+  const int exponent = (parts.sign_and_exponent & extended_detail::exponent_mask) -
+                       extended_detail::exponent_bias;
+  parts.sign_and_exponent = extended_detail::exponent_bias;
+  return {extended_detail::from_fields(parts), exponent};
+}
+
+// 2^n exactly. n is held to the normal range -16382..16383 of the format.
+inline extended extended_power_of_two(int n) {
+  constexpr int lowest = 1 - extended_detail::exponent_bias;
+  constexpr int highest = extended_detail::exponent_bias;
+  const int held = n < lowest ? lowest : n > highest ? highest : n;
+  constexpr std::uint64_t leading_bit = std::uint64_t{1} << 63;
+  return extended_detail::from_fields(
+      {leading_bit, static_cast<std::uint16_t>(held + extended_detail::exponent_bias)});
+}
+
 // A value taken apart exactly: a finite magnitude is significand × 2^exponent.
 struct extended_parts {
   bool negative;              // the sign bit (also of a zero)
@@ -34,21 +112,15 @@ struct extended_parts {
   int exponent;               // the power of two of the significand's lowest bit
 };
 
-// The x87 layout in memory: 64 significand bits, then the sign and the 15-bit biased exponent.
 inline extended_parts parts_of(extended value) {
-  constexpr int exponent_bias = 16383;
   constexpr int fraction_bits = 63;  // significand bits below the leading bit
-  constexpr unsigned all_ones_exponent = 0x7FFF;
-  unsigned char bytes[sizeof(extended)];
-  std::memcpy(bytes, &value, sizeof bytes);
-  std::uint64_t significand;
-  std::memcpy(&significand, bytes, sizeof significand);
-  const unsigned sign_and_exponent = bytes[8] | (unsigned{bytes[9]} << 8);
-  const unsigned biased = sign_and_exponent & all_ones_exponent;
+  extended_detail::fields parts{};
+  std::memcpy(&parts, &value, extended_detail::field_bytes);
+  const int biased = parts.sign_and_exponent & extended_detail::exponent_mask;
   // A denormal carries the exponent of the smallest normal value; its leading bit is 0.
-  const int unbiased = (biased == 0 ? 1 : static_cast<int>(biased)) - exponent_bias;
-  return {(sign_and_exponent & 0x8000u) != 0, biased != all_ones_exponent, significand,
-          unbiased - fraction_bits};
+  const int unbiased = (biased == 0 ? 1 : biased) - extended_detail::exponent_bias;
+  return {(parts.sign_and_exponent & 0x8000u) != 0, biased != extended_detail::exponent_mask,
+          parts.significand, unbiased - fraction_bits};
 }
 
 // Sets the floating-point settings that every calculation relies on: a 64-bit significand,

@@ -74,7 +74,8 @@ CASES = [
     case("narrowing: fault ends the run before the lottery", ["L", "+", "1e39"],
          stderr=OVERFLOW_REPORT, code=132),
     # Power and root operands are not narrowed; the count rows take 16-bit counts.
-    case("narrowing: none for the power", ["1e39", "**", "1"], stderr=CLOSING),
+    case("narrowing: none for the power", ["1e39", "**", "1"],
+         stderr=after_rows("\t999999999999999900000000000000000000000.0000")),
 
     # The clock: the second changes during the run, is set back, stays put.
     only_closing("clock: frozen, no running time", ["3", "x", "4"], clock=frozen(0)),
@@ -108,4 +109,12 @@ CASES += [
     case("hostile: help into a pipe without reader", ["/?"], code=2, clock=None, stderr_to="broken"),
     case("hostile: fault report into a full device", ["1e39", "*", "0"], code=132, stderr_to="full"),
     case("hostile: closing line with standard error closed", ["3", "x", "4"], stderr_to="closed"),
+]
+
+# The power's report goes straight to the device; the root's result follows on standard output.
+CASES += [
+    case("console: root's report and result on a terminal", ["2", "::", "-8"],
+         stdout=b"pow: DOMAIN error\r\n\t0.0000" + CLOSING, stdout_to="terminal"),
+    case("console: root's report and result into one pipe", ["2", "::", "-8"],
+         stdout=b"pow: DOMAIN error\r\n\t0.0000" + CLOSING, stdout_to="together"),
 ]

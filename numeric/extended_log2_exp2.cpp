@@ -1,0 +1,114 @@
+// log2 and exp2 in extended precision: table-driven reductions and short polynomials, with the
+// leading terms kept exact as high + low pairs.
+#include "numeric/extended_log2_exp2.h"
+
+#include "numeric/extended_log2_exp2_tables.h"
+
+namespace {
+
+using namespace log2_exp2_tables;
+
+// a + b exactly as high + low (Knuth's two-sum: no condition on the magnitudes).
+extended_pair two_sum(extended a, extended b) {
+  const extended sum = extended_add(a, b);
+  const extended b_part = extended_subtract(sum, a);
+  const extended a_part = extended_subtract(sum, b_part);
+  const extended error = extended_add(extended_subtract(a, a_part), extended_subtract(b, b_part));
+  return {sum, error};
+}
+
+// The product of two pairs to about 128 bits; the low·low term is far below it.
+extended_pair pair_product(extended_pair a, extended_pair b) {
+  const extended_pair leading = extended_exact_product(a.high, b.high);
+  const extended cross =
+      extended_add(extended_multiply(a.high, b.low), extended_multiply(a.low, b.high));
+  return two_sum(leading.high, extended_add(leading.low, cross));
+}
+
+// Polynomial of degree N by Horner's rule in extended, coefficients from the constant term up.
+template <int N>
+extended horner(const extended (&coefficients)[N], extended x) {
+  extended value = coefficients[N - 1];
+  for (int i = N - 2; i >= 0; --i) value = extended_add(extended_multiply(value, x), coefficients[i]);
+  return value;
+}
+
+// ln(1 + r) = r − r²/2 + r³·(1/3 − r/4 + ...); for |r| <= 2^-8 the terms after r^11/11 lie
+// below 2^-99.
+constexpr extended log1p_tail[] = {
+    1.0L / 3, -1.0L / 4, 1.0L / 5, -1.0L / 6, 1.0L / 7, -1.0L / 8, 1.0L / 9, -1.0L / 10, 1.0L / 11,
+};
+
+// e^w − 1 − w = w²·(1/2 + w/6 + ...); for |w| <= 2^-7.4 the terms after w^8/8! lie below 2^-85.
+constexpr extended expm1_tail[] = {
+    1.0L / 2, 1.0L / 6, 1.0L / 24, 1.0L / 120, 1.0L / 720, 1.0L / 5040, 1.0L / 40320,
+};
+
+// ln(1 + r) for an exact r with |r| <= 2^-8: r and r²/2 exact, the rest in extended.
+extended_pair ln_of_one_plus(extended r) {
+  const extended_pair square = extended_exact_product(r, r);
+  const extended minus_half_square_high = extended_multiply(square.high, -0.5L);
+  const extended minus_half_square_low = extended_multiply(square.low, -0.5L);
+  const extended cube = extended_multiply(square.high, r);
+  const extended tail = extended_multiply(cube, horner(log1p_tail, r));
+  const extended_pair leading = two_sum(r, minus_half_square_high);
+  const extended low = extended_add(leading.low, extended_add(minus_half_square_low, tail));
+  return two_sum(leading.high, low);
+}
+
+// Index of the table piece that holds a significand in [1, 2).
+int log2_piece_of(extended significand) {
+  const extended position = extended_multiply(extended_subtract(significand, 1.0L), log2_pieces);
+  if (!(position >= 0)) return 0;
+  if (position >= log2_pieces - 1) return log2_pieces - 1;
+  return static_cast<int>(position);
+}
+
+// The table index j + exp2_steps/2 of the nearest step j/exp2_steps to a value within 1/2.
+int exp2_index_of(extended nearest_step) {
+  constexpr int middle = exp2_steps / 2;
+  if (!(nearest_step >= -middle)) return 0;
+  if (nearest_step >= middle) return exp2_steps;
+  return static_cast<int>(nearest_step) + middle;
+}
+
+}  // namespace
+
+// x = m · 2^e with m in [1, 2); m · c = 1 + r exactly for the piece's short reciprocal c, so
+// log2 x = e + (−log2 c) + ln(1 + r) · log2 e.
+extended_pair log2_of(double x) {
+  const extended_binary_parts parts = extended_split(extended_of(x));
+  const log2_piece& piece = log2_table[log2_piece_of(parts.significand)];
+  const extended r = extended_subtract(extended_multiply(parts.significand, piece.reciprocal), 1.0L);
+  const extended_pair log2_of_one_plus = pair_product(ln_of_one_plus(r), log2_e);
+
+  const extended_pair whole_and_piece =
+      two_sum(static_cast<extended>(parts.exponent), piece.minus_log2_of_reciprocal.high);
+  const extended_pair leading = two_sum(whole_and_piece.high, log2_of_one_plus.high);
+  const extended low = extended_add(
+      extended_add(whole_and_piece.low, leading.low),
+      extended_add(piece.minus_log2_of_reciprocal.low, log2_of_one_plus.low));
+  return two_sum(leading.high, low);
+}
+
+// f = j/64 + g with |g| <= 1/128; 2^f = 2^(j/64) · (1 + q) with q = e^(g·ln 2) − 1. The table
+// value and the leading term of q are carried exactly; the one rounding of the result is the
+// final addition high + correction.
+extended exp2_of(extended_pair f) {
+  const extended nearest_step = extended_nearest_whole(extended_multiply(f.high, exp2_steps));
+  const extended_pair& step_power = exp2_table[exp2_index_of(nearest_step)];
+  const extended g_high = extended_subtract(f.high, extended_divide(nearest_step, exp2_steps));
+
+  const extended_pair w_leading = extended_exact_product(g_high, ln2.high);
+  const extended w_low = extended_add(
+      w_leading.low,
+      extended_add(extended_multiply(g_high, ln2.low), extended_multiply(f.low, ln2.high)));
+  const extended w = extended_add(w_leading.high, w_low);
+  const extended q_tail = extended_multiply(extended_multiply(w, w), horner(expm1_tail, w));
+  const extended q_low = extended_add(w_low, q_tail);
+
+  const extended correction = extended_add(
+      step_power.low, extended_add(extended_multiply(step_power.high, q_low),
+                                   extended_multiply(step_power.high, w_leading.high)));
+  return extended_add(step_power.high, correction);
+}
