@@ -104,8 +104,40 @@ def command_of(c: Case, options):
     return [as_bytes(binary)] + arguments, binary
 
 
+# libfaketime keeps the state of a stepping clock in shared memory named after the process that
+# made it. A process that replaces itself by exec leaves it behind, and a later process that
+# inherits the number would read a stale clock from it.
+SHARED_CLOCK_FILES = ("/dev/shm/faketime_shm_%d", "/dev/shm/sem.faketime_sem_%d")
+
+
+def remove_shared_clock(pid: int):
+    for pattern in SHARED_CLOCK_FILES:
+        try:
+            os.unlink(pattern % pid)
+        except FileNotFoundError:
+            pass
+
+
+def remove_stale_shared_clocks():
+    """Removes what processes that no longer run left behind."""
+    try:
+        names = os.listdir("/dev/shm")
+    except FileNotFoundError:
+        return
+    for name in names:
+        match = re.fullmatch(r"(?:faketime_shm_|sem\.faketime_sem_)([0-9]+)", name)
+        if match and not os.path.exists("/proc/" + match.group(1)):
+            remove_shared_clock(int(match.group(1)))
+
+
 def run_case(c: Case, options):
     """Returns (stdout, stderr, exit code) of one run."""
+    out, err, code, pid = start_case(c, options)
+    remove_shared_clock(pid)
+    return out, err, code
+
+
+def start_case(c: Case, options):
     env = dict(os.environ, TZ="UTC")
     kind = emulator_kind(options.emulator_words)
     if c.clock is not None and kind != "wine":
@@ -159,7 +191,7 @@ def run_case(c: Case, options):
     for handle in to_close:
         handle.close()
     out, err = process.communicate(timeout=120)
-    return out or b"", err or b"", process.returncode
+    return out or b"", err or b"", process.returncode, process.pid
 
 
 def run_on_one_device(c: Case, command, executable, env):
@@ -186,7 +218,7 @@ def run_on_one_device(c: Case, command, executable, env):
             break
         received += chunk
     os.close(reader)
-    return received, b"", process.wait(timeout=60)
+    return received, b"", process.wait(timeout=60), process.pid
 
 
 def show(data: bytes) -> str:
@@ -220,6 +252,7 @@ def main():
     options = parser.parse_args()
     options.emulator_words = shlex.split(options.emulator)
 
+    remove_stale_shared_clocks()
     cases = [c for c in load_cases() if options.filter in c.name]
     skipped = [(c, skip_reason(c, options)) for c in cases]
     to_run = [c for c, reason in skipped if reason is None]
