@@ -51,13 +51,7 @@ extended platform(char operation, extended a, extended b) {
   }
 }
 
-// The operations under the run's settings: on Windows the x87 starts with a 53-bit significand.
-class ExtendedArithmetic : public ::testing::Test {
- protected:
-  void SetUp() override { set_fp_environment(); }
-};
-
-TEST_F(ExtendedArithmetic, EmulationGivesTheRecordedX87Results) {
+TEST(ExtendedArithmetic, EmulationGivesTheRecordedX87Results) {
   for (const x87_result& row : x87_results) {
     const x87_value got = x87_of(emulated(row.operation, fields_of(row.a), fields_of(row.b)));
     EXPECT_TRUE(same(got, row.result))
@@ -67,7 +61,7 @@ TEST_F(ExtendedArithmetic, EmulationGivesTheRecordedX87Results) {
 }
 
 // What the program uses: native operations on x86, the emulation where long double is wider.
-TEST_F(ExtendedArithmetic, PlatformOperationsGiveTheRecordedX87Results) {
+TEST(ExtendedArithmetic, PlatformOperationsGiveTheRecordedX87Results) {
   for (const x87_result& row : x87_results) {
     const extended a = extended_detail::value_of(fields_of(row.a));
     const extended b = extended_detail::value_of(fields_of(row.b));
@@ -79,7 +73,7 @@ TEST_F(ExtendedArithmetic, PlatformOperationsGiveTheRecordedX87Results) {
 }
 
 // Values of the format survive the trip through the platform's long double unchanged.
-TEST_F(ExtendedArithmetic, FieldsRoundTrip) {
+TEST(ExtendedArithmetic, FieldsRoundTrip) {
   for (const x87_result& row : x87_results) {
     for (const x87_value value : {row.a, row.b, row.result}) {
       const x87_value back = x87_of(extended_detail::fields_of(extended_detail::value_of(fields_of(value))));
@@ -89,7 +83,7 @@ TEST_F(ExtendedArithmetic, FieldsRoundTrip) {
 }
 
 // Doubles widen exactly, and the one rounding back to double agrees with the x87's.
-TEST_F(ExtendedArithmetic, DoubleConversions) {
+TEST(ExtendedArithmetic, DoubleConversions) {
   const double third = double_of(extended_divide(1, 3));
   EXPECT_EQ(third, 1.0 / 3);
   // 1 + 2^-53 + 2^-63 lies just above a tie between doubles: it rounds up, where a second
@@ -142,7 +136,7 @@ extended_fields random_operand() {
 }
 
 // The x87 of this machine is the reference: many random operands, every operation.
-TEST_F(ExtendedArithmetic, EmulationMatchesThisX87) {
+TEST(ExtendedArithmetic, EmulationMatchesThisX87) {
   constexpr int pairs = 250000;
   int mismatches = 0;
   for (int i = 0; i < pairs && mismatches < 20; ++i) {
