@@ -84,3 +84,11 @@ void draw_lotto_numbers() {
   lotto_block = static_cast<std::int16_t*>(std::malloc(slot_count * sizeof *lotto_block));
   draw_lotto_numbers_into(lotto_block);
 }
+
+#if defined(TARVEX_IN_MEMORY_RUNS)
+void reset_lotto() {
+  std::free(lotto_block);
+  lotto_block = nullptr;
+  generator = lotto_generator{};
+}
+#endif
