@@ -39,6 +39,12 @@ def run_case(c: Case, options):
     binary = options.binary
     emulator = shlex.split(options.emulator) if options.emulator else []
     env = dict(os.environ, TZ="UTC")
+    # For a build with AddressSanitizer under faketime's preloaded library: the runtime need
+    # not come first among the libraries, and the allocator must not read the monotonic clock,
+    # which faketime answers before it has set itself up (a hang with clang's runtime).
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [
+        os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0",
+        "allocator_release_to_os_interval_ms=-1"]))
     if c.no_arguments:
         command = [options.exec_without_arguments, binary]
         executable = None
@@ -143,7 +149,8 @@ def main():
             problems.append("exit code: expected %d, got %d" % (c.code, code))
         if problems:
             failed += 1
-            print("FAIL %s %r\n  %s" % (c.name, c.args, "\n  ".join(problems)))
+            arguments = [show(as_bytes(a)) for a in c.args]
+            print("FAIL %s [%s]\n  %s" % (c.name, ", ".join(arguments), "\n  ".join(problems)))
         else:
             passed += 1
     print("%d passed, %d failed" % (passed, failed))
