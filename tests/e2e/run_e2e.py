@@ -3,15 +3,22 @@
 compares standard output and standard error byte for byte, and the exit code.
 
 usage: run_e2e.py --binary PATH --exec-without-arguments PATH [-k SUBSTRING] [--emulator CMD]
+                  [--valgrind] [--jobs N]
+
+With --valgrind a sample of the table runs under valgrind's memcheck, and a case fails also when
+memcheck reports anything (the lottery block may stay reachable: that is no error).
 """
 import argparse
+import concurrent.futures
 import importlib.util
 import os
+import re
 import shlex
 import pty
 import select
 import subprocess
 import sys
+import tempfile
 import tty
 from pathlib import Path
 
@@ -34,10 +41,36 @@ def as_bytes(argument) -> bytes:
     return argument if isinstance(argument, bytes) else argument.encode("utf-8")
 
 
-def run_case(c: Case, options):
-    """Returns (stdout, stderr, exit code) of one run."""
+def valgrind_command(log_fd):
+    # The report goes to a descriptor opened here: a log file that valgrind opened itself could
+    # take the number of a standard stream that a case closes.
+    return ["valgrind", "-q", "--error-exitcode=1", "--leak-check=full",
+            "--errors-for-leak-kinds=definite,indirect,possible", "--log-fd=%d" % log_fd]
+
+
+def uses_power_function(c: Case) -> bool:
+    """valgrind computes long double with the 53 bits of a double, so the power function's
+    results and faults differ under it; such runs are checked for memory errors only."""
+    return len(c.args) >= 2 and as_bytes(c.args[1]) in (b"**", b"::")
+
+
+def in_valgrind_sample(c: Case) -> bool:
+    """valgrind starts the program itself, so no case with an argument 0 of its own or with an
+    empty vector; of the tables over every byte, one byte in sixteen."""
+    if c.no_arguments or c.argv0 is not None:
+        return False
+    byte = re.search(r"byte 0x([0-9A-F]{2})$", c.name)
+    return byte is None or int(byte.group(1), 16) % 16 == 1
+
+
+def run_case(c: Case, options, valgrind_log=None):
+    """Returns (stdout, stderr, exit code) of one run; valgrind_log, a descriptor, runs it under
+    valgrind, which writes its report there."""
     binary = options.binary
     emulator = shlex.split(options.emulator) if options.emulator else []
+    if valgrind_log is not None:
+        emulator = valgrind_command(valgrind_log) + emulator
+    kept = (valgrind_log,) if valgrind_log is not None else ()
     env = dict(os.environ, TZ="UTC")
     # For a build with AddressSanitizer under faketime's preloaded library: the runtime need
     # not come first among the libraries, and the allocator must not read the monotonic clock,
@@ -47,6 +80,9 @@ def run_case(c: Case, options):
         "allocator_release_to_os_interval_ms=-1"]))
     if c.no_arguments:
         command = [options.exec_without_arguments, binary]
+        executable = None
+    elif c.clock is None and valgrind_log is not None:
+        command = emulator + [binary] + [as_bytes(a) for a in c.args]
         executable = None
     elif c.clock is None:
         command = [c.argv0 if c.argv0 is not None else as_bytes(binary)] + [as_bytes(a) for a in c.args]
@@ -58,7 +94,7 @@ def run_case(c: Case, options):
         command = ["faketime", "-f", c.clock] + command
 
     if c.stdout_to in ("terminal", "together"):
-        return run_on_one_device(c, command, executable, env)
+        return run_on_one_device(c, command, executable, env, kept)
 
     streams = {}
     to_close = []
@@ -88,14 +124,14 @@ def run_case(c: Case, options):
     process = subprocess.Popen(command, executable=executable, env=env,
                                stdin=subprocess.DEVNULL,
                                stdout=streams["stdout"], stderr=streams["stderr"],
-                               preexec_fn=prepare)
+                               preexec_fn=prepare, pass_fds=kept)
     out, err = process.communicate(timeout=60)
     for handle in to_close:
         handle.close()
     return out or b"", err or b"", process.returncode
 
 
-def run_on_one_device(c: Case, command, executable, env):
+def run_on_one_device(c: Case, command, executable, env, kept=()):
     """Both streams on one terminal (raw, so the terminal adds no CR) or one pipe; the bytes in
     the order they arrived come back as standard output."""
     if c.stdout_to == "terminal":
@@ -104,7 +140,7 @@ def run_on_one_device(c: Case, command, executable, env):
     else:
         reader, writer = os.pipe()
     process = subprocess.Popen(command, executable=executable, env=env, stdin=subprocess.DEVNULL,
-                               stdout=writer, stderr=writer)
+                               stdout=writer, stderr=writer, pass_fds=kept)
     os.close(writer)
     received = b""
     while True:
@@ -133,13 +169,28 @@ def main():
     parser.add_argument("--exec-without-arguments", required=True)
     parser.add_argument("--emulator", default="")
     parser.add_argument("-k", dest="filter", default="")
+    parser.add_argument("--valgrind", action="store_true")
+    parser.add_argument("--jobs", type=int, default=1)
     options = parser.parse_args()
 
-    passed = failed = 0
-    for c in load_cases():
-        if options.filter not in c.name:
-            continue
-        out, err, code = run_case(c, options)
+    cases = [c for c in load_cases() if options.filter in c.name]
+    if options.valgrind:
+        cases = [c for c in cases if in_valgrind_sample(c)]
+
+    def check(c):
+        """The problems of one case, empty when it passed."""
+        log = tempfile.TemporaryFile() if options.valgrind else None
+        try:
+            out, err, code = run_case(c, options, log.fileno() if log else None)
+            report = b""
+            if log:
+                log.seek(0)
+                report = log.read()
+        finally:
+            if log:
+                log.close()
+        if report or (options.valgrind and uses_power_function(c)):
+            return ["valgrind:\n" + report.decode("utf-8", "replace")] if report else []
         problems = []
         if c.stdout_to == "pipe" and out != c.stdout:
             problems.append("stdout\n    expected %s\n    got      %s" % (show(c.stdout), show(out)))
@@ -147,12 +198,17 @@ def main():
             problems.append("stderr\n    expected %s\n    got      %s" % (show(c.stderr), show(err)))
         if code != c.code:
             problems.append("exit code: expected %d, got %d" % (c.code, code))
-        if problems:
-            failed += 1
-            arguments = [show(as_bytes(a)) for a in c.args]
-            print("FAIL %s [%s]\n  %s" % (c.name, ", ".join(arguments), "\n  ".join(problems)))
-        else:
-            passed += 1
+        return problems
+
+    passed = failed = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
+        for c, problems in zip(cases, pool.map(check, cases)):
+            if problems:
+                failed += 1
+                arguments = [show(as_bytes(a)) for a in c.args]
+                print("FAIL %s [%s]\n  %s" % (c.name, ", ".join(arguments), "\n  ".join(problems)))
+            else:
+                passed += 1
     print("%d passed, %d failed" % (passed, failed))
     return 1 if failed or not passed else 0
 

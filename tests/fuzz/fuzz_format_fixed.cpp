@@ -172,15 +172,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (text[0] != '-' && value < 0) fail(value, decimals, text, "no minus for a negative value");
 
   // Reads back within half a unit of the 16th significant digit plus half a unit of the last
-  // decimal, and the read-back's own rounding. The unit is taken one place higher, so that the
-  // floating-point log10 near a power of ten cannot make the bound too tight.
-  const double back = std::strtod(text.c_str(), nullptr);
-  const double magnitude = std::fabs(value);
-  const double sixteenth =
-      magnitude == 0 ? 0 : std::pow(10.0, std::floor(std::log10(magnitude)) - 14);
-  const double bound = 0.5 * sixteenth + 0.5 * std::pow(10.0, -static_cast<double>(decimals));
-  const double read_back_rounding = 4 * (std::nextafter(magnitude, INFINITY) - magnitude);
-  if (!(std::fabs(back - value) <= bound * (1 + 1e-12) + read_back_rounding)) {
+  // decimal. Read back in long double, whose range holds a text above the largest double; the
+  // unit is taken one place higher, so that log10 near a power of ten cannot make it too tight.
+  const long double back = std::strtold(text.c_str(), nullptr);
+  const long double magnitude = std::fabs(static_cast<long double>(value));
+  const long double sixteenth =
+      magnitude == 0 ? 0 : std::pow(10.0L, std::floor(std::log10(magnitude)) - 14);
+  const long double bound = 0.5L * sixteenth + 0.5L * std::pow(10.0L, -static_cast<long double>(decimals));
+  if (!(std::fabs(back - value) <= bound * (1 + 1e-12L) + magnitude * 0x1p-60L)) {
     fail(value, decimals, text, "does not read back within its rounding");
   }
 

@@ -289,17 +289,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reader o{out, 0};
   const bool basic = is(2, "+") || is(2, "-") || is(2, "*") || is(2, ":") || is(2, "/");
   if (basic) {
-    const double b = parse_operand(at(3));
-    const double a = parse_operand(at(1));
+    const double b_operand = parse_operand(at(3));
+    const double a_operand = parse_operand(at(1));
+    // Narrowed to single precision, only zero and infinity matter here: up to 2^-150 (half the
+    // smallest single, the tie going to the even 0) a value becomes zero.
+    auto narrowed = [](double v) { return std::fabs(v) <= 0x1p-150 ? 0.0 : v; };
+    const double a = narrowed(a_operand);
+    const double b = narrowed(b_operand);
     const bool both_infinite = is_infinite(a) && is_infinite(b);
-    if (overflows_single(b) || overflows_single(a)) {
+    if (overflows_single(b_operand) || overflows_single(a_operand)) {
       expected_fault = overflow_report;
     } else if ((is(2, "+") && both_infinite && (a > 0) != (b > 0)) ||
                (is(2, "-") && both_infinite && (a > 0) == (b > 0)) ||
                (is(2, "*") && ((is_infinite(a) && b == 0) || (a == 0 && is_infinite(b)))) ||
                ((is(2, ":") || is(2, "/")) && b != 0 && both_infinite)) {
       expected_fault = invalid_report;
-    } else if ((is(2, ":") || is(2, "/")) && std::fabs(b) <= 0x1p-150) {  // narrows to 0
+    } else if ((is(2, ":") || is(2, "/")) && b == 0) {
       if (!e.take("Nicht definiert")) fail(input, "no refusal of the zero divisor");
     } else if (!(e.take("\t") && e.fixed(2, true))) {
       fail(input, "no result with two decimals");
