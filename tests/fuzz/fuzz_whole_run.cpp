@@ -222,6 +222,32 @@ bool outside_power_domain(double x, double y) {
   return is_infinite(y) || std::trunc(y) != y || std::fabs(y) >= 0x1p64;
 }
 
+// A redirected stream writes out whole buffers of 512 bytes, and the rest at the exit. The
+// domain report's three raw writes come first on standard error, past the buffer.
+void check_buffered_writes(const run_input& input, const std::string& out, const std::string& err) {
+  std::size_t count = 0;
+  const device_write_record* writes = memory_device_writes(count);
+  for (const output_device device : {output_device::standard_output, output_device::standard_error}) {
+    if (device_is_terminal(device)) continue;
+    const std::string& bytes = device == output_device::standard_output ? out : err;
+    const bool reported = device == output_device::standard_error && bytes.starts_with(domain_report);
+    unsigned raw_writes_left = reported ? 3 : 0;
+    std::size_t written = reported ? domain_report.size() : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (writes[i].device != device) continue;
+      if (raw_writes_left > 0) {
+        --raw_writes_left;
+        continue;
+      }
+      written += writes[i].size;
+      if (writes[i].size != 512 && written != bytes.size()) {
+        fail(input, "a redirected stream wrote a part of its buffer before the exit");
+      }
+    }
+    if (written != bytes.size()) fail(input, "the device's writes do not add up to its bytes");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -274,12 +300,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                      ? usage_error + "\a"
                                      : "\a" + usage_error;
     if (std::string(both.bytes, both.size) != expected) fail(input, "usage screen out of order");
+    check_buffered_writes(input, out, err);
     return 0;
   }
   if (help) {
     if (code != 2 || !out.empty() || err != "Mit " + in_text_mode(args[0]) + help_after_name) {
       fail(input, "not the help screen");
     }
+    check_buffered_writes(input, out, err);
     return 0;
   }
 
@@ -368,29 +396,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (o.at != out.size()) fail(input, "more on standard output than the root's result");
   if (code != 0) fail(input, "a calculation run whose exit code is not 0");
   if (clock_readings_taken() != readings + 1) fail(input, "the clock was read an unexpected number of times");
+  check_buffered_writes(input, out, err);
 
-  // A redirected stream writes out whole buffers of 512 bytes, and the rest at the exit. The
-  // domain report's three raw writes come first on standard error, past the buffer.
-  std::size_t count = 0;
-  const device_write_record* writes = memory_device_writes(count);
-  for (const output_device device : {output_device::standard_output, output_device::standard_error}) {
-    if (device_is_terminal(device)) continue;
-    const std::string& bytes = device == output_device::standard_output ? out : err;
-    const bool reported = device == output_device::standard_error && bytes.starts_with(domain_report);
-    unsigned raw_writes_left = reported ? 3 : 0;
-    std::size_t written = reported ? domain_report.size() : 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (writes[i].device != device) continue;
-      if (raw_writes_left > 0) {
-        --raw_writes_left;
-        continue;
-      }
-      written += writes[i].size;
-      if (writes[i].size != 512 && written != bytes.size()) {
-        fail(input, "a redirected stream wrote a part of its buffer before the exit");
-      }
-    }
-    if (written != bytes.size()) fail(input, "the device's writes do not add up to its bytes");
-  }
   return 0;
 }
