@@ -1,6 +1,8 @@
 // The two console streams: text-mode translation, the terminal and file buffering rules.
 #include "platform/console.h"
 
+#include <cstring>
+
 #include "platform/device.h"
 
 namespace {
@@ -38,18 +40,33 @@ void write_out(console_stream stream, stream_state& state) {
   state.used = 0;
 }
 
-void put_byte(console_stream stream, stream_state& state, char byte) {
-  if (state.used == file_buffer_size) write_out(stream, state);
-  state.buffer[state.used++] = byte;
+// Copies bytes into the buffer, writing it out each time it fills.
+void put_bytes(console_stream stream, stream_state& state, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    if (state.used == file_buffer_size) write_out(stream, state);
+    const std::size_t room = file_buffer_size - state.used;
+    const std::size_t count = size < room ? size : room;
+    std::memcpy(state.buffer + state.used, bytes, count);
+    state.used += count;
+    bytes += count;
+    size -= count;
+  }
 }
 
 }  // namespace
 
 void console_put(console_stream stream, text_view piece) {
   stream_state& state = state_of(stream);
-  for (std::size_t i = 0; i < piece.size; ++i) {
-    if (piece.bytes[i] == '\n') put_byte(stream, state, '\r');
-    put_byte(stream, state, piece.bytes[i]);
+  const char* rest = piece.bytes;
+  const char* const end = piece.bytes + piece.size;
+  // Text mode: the runs between line feeds go as they are, each line feed as CR LF.
+  while (rest != end) {
+    const void* found = std::memchr(rest, '\n', static_cast<std::size_t>(end - rest));
+    const char* line_end = found != nullptr ? static_cast<const char*>(found) : end;
+    put_bytes(stream, state, rest, static_cast<std::size_t>(line_end - rest));
+    if (line_end == end) break;
+    put_bytes(stream, state, "\r\n", 2);
+    rest = line_end + 1;
   }
 }
 
