@@ -27,12 +27,12 @@ def as_bytes(argument):
     return argument if isinstance(argument, bytes) else argument.encode("utf-8")
 
 
-def clock_of(spec):
-    """The first reading and the step of a faketime spec."""
-    if spec is None:
+def clock_of(setting):
+    """The first reading and the step of a faketime clock setting."""
+    if setting is None:
         return DEFAULT_EPOCH, 0
     import calendar
-    match = FIRST_READINGS.match(spec)
+    match = FIRST_READINGS.match(setting)
     first = calendar.timegm(tuple(int(g) for g in match.groups()[:6]))
     return first, int(match.group(7) or 0)
 
