@@ -56,6 +56,10 @@ def double_of(text):
 def main():
     seeds = {name: set() for name in ("parse_operand", "parse_count", "format_fixed", "whole_run")}
     for c in run_e2e.load_cases():
+        # The tables over every byte differ in one byte only: the fuzzer finds the others.
+        byte = re.search(r"byte 0x([0-9A-F]{2})$", c.name)
+        if byte is not None and int(byte.group(1), 16) % 16 != 1:
+            continue
         args = [as_bytes(a) for a in c.args]
         seeds["whole_run"].add(whole_run_input(c))
         if len(args) >= 3 and args[1].decode("latin-1") in OPERAND_ROWS:
