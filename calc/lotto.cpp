@@ -15,7 +15,9 @@ constexpr std::int16_t highest_number = 49;  // numbers run from 1 to 49
 constexpr unsigned number_width = 4;
 
 // Both live for the whole run: the block is never given back, and the generator is seeded once.
-std::int16_t* lotto_block;
+// The pointer is never read again, so an optimiser would drop it and lose the block; kept, the
+// block stays reachable until the end of the run, as leak checkers expect.
+[[gnu::used]] std::int16_t* lotto_block;
 lotto_generator generator;
 
 // One generator step, modulo 49, plus 1: a number from 1 to 49.
@@ -84,3 +86,11 @@ void draw_lotto_numbers() {
   lotto_block = static_cast<std::int16_t*>(std::malloc(slot_count * sizeof *lotto_block));
   draw_lotto_numbers_into(lotto_block);
 }
+
+#if defined(TARVEX_IN_MEMORY_RUNS)
+void reset_lotto() {
+  std::free(lotto_block);
+  lotto_block = nullptr;
+  generator = lotto_generator{};
+}
+#endif

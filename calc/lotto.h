@@ -33,3 +33,9 @@ constexpr std::uint16_t next_lotto_random(lotto_generator& generator) {
 // The six slots in drawing order: slot i takes the first draw that differs from slots 0 to
 // i − 1. Gives the number of generator steps it took (six plus one per redraw).
 unsigned fill_lotto_slots(std::int16_t* slots, lotto_generator& generator);
+
+#if defined(TARVEX_IN_MEMORY_RUNS)
+// Gives back the block of the last draw, as the end of a process would, before the next run in
+// the same process.
+void reset_lotto();
+#endif

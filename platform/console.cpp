@@ -83,3 +83,10 @@ void console_flush_all() {
   write_out(console_stream::output, streams[0]);
   write_out(console_stream::error, streams[1]);
 }
+
+#if defined(TARVEX_IN_MEMORY_RUNS)
+void reset_console() {
+  streams[0] = stream_state{};
+  streams[1] = stream_state{};
+}
+#endif

@@ -29,3 +29,9 @@ void console_write_raw_error(text_view bytes);
 
 // Writes out what both streams hold: standard output first, then standard error.
 void console_flush_all();
+
+#if defined(TARVEX_IN_MEMORY_RUNS)
+// Forgets both streams' modes and buffers, so that the next run in the same process starts as a
+// new process does.
+void reset_console();
+#endif

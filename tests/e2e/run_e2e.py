@@ -3,7 +3,7 @@
 compares standard output and standard error byte for byte, and the exit code.
 
 usage: run_e2e.py --binary PATH [--exec-without-arguments PATH] [-k SUBSTRING] [--emulator CMD]
-                  [--argument-zero-launcher PATH]
+                  [--argument-zero-launcher PATH] [--valgrind] [--jobs N]
 
 With an emulator the program runs through it: qemu-user (argument 0 through its -0 option) or
 wine (argument 0 through the launcher, a Windows program). Under wine the clock cannot be frozen
@@ -11,6 +11,9 @@ wine (argument 0 through the launcher, a Windows program). Under wine the clock 
 others on the real clock and accepts a running-time line before the closing line; and wine draws
 its console on a terminal instead of passing the bytes, so the terminal cases are left out too. A case that
 needs an empty argument vector runs only where the helper that makes one can start the program.
+
+With --valgrind a sample of the table runs under valgrind's memcheck, and a case fails also when
+memcheck reports anything (the lottery block may stay reachable: that is no error).
 """
 import argparse
 import concurrent.futures
@@ -22,6 +25,7 @@ import pty
 import select
 import subprocess
 import sys
+import tempfile
 import tty
 from pathlib import Path
 
@@ -79,7 +83,29 @@ def skip_reason(c: Case, options):
     return None
 
 
-def command_of(c: Case, options):
+def valgrind_command(log_fd):
+    # The report goes to a descriptor opened here: a log file that valgrind opened itself could
+    # take the number of a standard stream that a case closes.
+    return ["valgrind", "-q", "--error-exitcode=1", "--leak-check=full",
+            "--errors-for-leak-kinds=definite,indirect,possible", "--log-fd=%d" % log_fd]
+
+
+def uses_power_function(c: Case) -> bool:
+    """valgrind computes long double with the 53 bits of a double, so the power function's
+    results and faults differ under it; such runs are checked for memory errors only."""
+    return len(c.args) >= 2 and as_bytes(c.args[1]) in (b"**", b"::")
+
+
+def in_valgrind_sample(c: Case) -> bool:
+    """valgrind starts the program itself, so no case with an argument 0 of its own or with an
+    empty vector; of the tables over every byte, one byte in sixteen."""
+    if c.no_arguments or c.argv0 is not None:
+        return False
+    byte = re.search(r"byte 0x([0-9A-F]{2})$", c.name)
+    return byte is None or int(byte.group(1), 16) % 16 == 1
+
+
+def command_of(c: Case, options, valgrind_log=None):
     """The command line that starts the case, with the executable to start if it differs from
     the command's first word."""
     binary = options.binary
@@ -99,6 +125,8 @@ def command_of(c: Case, options):
             return emulator + [options.argument_zero_launcher, windows_path(binary),
                                c.argv0] + arguments, None
         return emulator + [binary] + arguments, None
+    if valgrind_log is not None:
+        return valgrind_command(valgrind_log) + [binary] + arguments, None
     if c.argv0 is not None:
         return [c.argv0] + arguments, binary
     return [as_bytes(binary)] + arguments, binary
@@ -130,24 +158,32 @@ def remove_stale_shared_clocks():
             remove_shared_clock(int(match.group(1)))
 
 
-def run_case(c: Case, options):
-    """Returns (stdout, stderr, exit code) of one run."""
-    out, err, code, pid = start_case(c, options)
+def run_case(c: Case, options, valgrind_log=None):
+    """Returns (stdout, stderr, exit code) of one run; valgrind_log, a descriptor, runs it under
+    valgrind, which writes its report there."""
+    out, err, code, pid = start_case(c, options, valgrind_log)
     remove_shared_clock(pid)
     return out, err, code
 
 
-def start_case(c: Case, options):
+def start_case(c: Case, options, valgrind_log=None):
     env = dict(os.environ, TZ="UTC")
+    # For a build with AddressSanitizer under the preloaded clock library: the runtime need not
+    # come first among the libraries, and the allocator must not read the monotonic clock, which
+    # the clock library answers before it has set itself up (a hang with clang's runtime).
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [
+        os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0",
+        "allocator_release_to_os_interval_ms=-1"]))
+    kept = (valgrind_log,) if valgrind_log is not None else ()
     kind = emulator_kind(options.emulator_words)
     if c.clock is not None and kind != "wine":
         env["FAKETIME"] = c.clock
         if kind != "qemu":
             env["LD_PRELOAD"] = FAKETIME_LIBRARY
-    command, executable = command_of(c, options)
+    command, executable = command_of(c, options, valgrind_log)
 
     if c.stdout_to in ("terminal", "together"):
-        return run_on_one_device(c, command, executable, env)
+        return run_on_one_device(c, command, executable, env, kept)
 
     streams = {}
     to_close = []
@@ -173,28 +209,29 @@ def start_case(c: Case, options):
     if closed:
         # A shell closes the descriptors and then becomes the program: no code runs in the
         # forked child of this (threaded) runner.
-        if c.argv0 is not None:
-            raise ValueError("a closed stream and argument 0 do not combine: " + c.name)
+        # Argument 0 as the command's first word (bash's exec -a), the program as the second.
+        argument_zero = command[0]
         if executable is not None:
             command = [executable] + command[1:]
             executable = None
         # The clock library goes to the program alone: preloaded into the shell too, it would
         # share its clock with the program, which a program of another width cannot read.
         preload = env.pop("LD_PRELOAD", "")
-        script = ('if [ -n "$1" ]; then export LD_PRELOAD="$1"; fi; shift; exec "$@" '
-                  + " ".join("%d>&-" % fd for fd in closed))
-        command = ["sh", "-c", script, "sh", preload] + command
+        script = ('if [ -n "$1" ]; then export LD_PRELOAD="$1"; fi; name="$2"; shift 2; '
+                  'exec -a "$name" "$@" ' + " ".join("%d>&-" % fd for fd in closed))
+        command = ["bash", "-c", script, "bash", preload, argument_zero] + command
 
     process = subprocess.Popen(command, executable=executable, env=env,
                                stdin=subprocess.DEVNULL,
-                               stdout=streams["stdout"], stderr=streams["stderr"])
+                               stdout=streams["stdout"], stderr=streams["stderr"],
+                               pass_fds=kept)
     for handle in to_close:
         handle.close()
     out, err = process.communicate(timeout=120)
     return out or b"", err or b"", process.returncode, process.pid
 
 
-def run_on_one_device(c: Case, command, executable, env):
+def run_on_one_device(c: Case, command, executable, env, kept=()):
     """Both streams on one terminal (raw, so the terminal adds no CR) or one pipe; the bytes in
     the order they arrived come back as standard output."""
     if c.stdout_to == "terminal":
@@ -203,7 +240,7 @@ def run_on_one_device(c: Case, command, executable, env):
     else:
         reader, writer = os.pipe()
     process = subprocess.Popen(command, executable=executable, env=env, stdin=subprocess.DEVNULL,
-                               stdout=writer, stderr=writer)
+                               stdout=writer, stderr=writer, pass_fds=kept)
     os.close(writer)
     received = b""
     while True:
@@ -224,6 +261,21 @@ def run_on_one_device(c: Case, command, executable, env):
 def show(data: bytes) -> str:
     text = repr(data)
     return text if len(text) <= 400 else text[:200] + " ... " + text[-200:]
+
+
+def checked_run(c: Case, options):
+    """The problems of one case, empty when it passed."""
+    if not options.valgrind:
+        return problems_of(c, options, *run_case(c, options))
+    with tempfile.TemporaryFile() as log:
+        out, err, code = run_case(c, options, log.fileno())
+        log.seek(0)
+        report = log.read()
+    if report:
+        return ["valgrind:\n" + report.decode("utf-8", "replace")]
+    if uses_power_function(c):
+        return []
+    return problems_of(c, options, out, err, code)
 
 
 def problems_of(c: Case, options, out, err, code):
@@ -249,23 +301,27 @@ def main():
     parser.add_argument("--argument-zero-launcher", default="")
     parser.add_argument("--emulator", default="")
     parser.add_argument("-k", dest="filter", default="")
+    parser.add_argument("--valgrind", action="store_true")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     options = parser.parse_args()
     options.emulator_words = shlex.split(options.emulator)
 
     remove_stale_shared_clocks()
     cases = [c for c in load_cases() if options.filter in c.name]
+    if options.valgrind:
+        cases = [c for c in cases if in_valgrind_sample(c)]
     skipped = [(c, skip_reason(c, options)) for c in cases]
     to_run = [c for c, reason in skipped if reason is None]
     # The runs are independent processes: start them side by side, report them in table order.
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-        results = list(pool.map(lambda c: run_case(c, options), to_run))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
+        results = list(pool.map(lambda c: checked_run(c, options), to_run))
 
     passed = failed = 0
-    for c, (out, err, code) in zip(to_run, results):
-        problems = problems_of(c, options, out, err, code)
+    for c, problems in zip(to_run, results):
         if problems:
             failed += 1
-            print("FAIL %s %r\n  %s" % (c.name, c.args, "\n  ".join(problems)))
+            arguments = [show(as_bytes(a)) for a in c.args]
+            print("FAIL %s [%s]\n  %s" % (c.name, ", ".join(arguments), "\n  ".join(problems)))
         else:
             passed += 1
     for c, reason in skipped:

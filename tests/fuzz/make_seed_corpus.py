@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Writes the fuzz targets' seed corpus from the end-to-end table: the operand and count texts,
+the doubles that the operands give with 2 and 4 decimals, and whole runs as argument vectors.
+
+usage: make_seed_corpus.py   (rewrites corpus/ beside this file)
+"""
+import hashlib
+import re
+import shutil
+import struct
+import sys
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent / "e2e"))
+import run_e2e  # noqa: E402
+from table import DEFAULT_EPOCH  # noqa: E402
+
+# Longer seeds would raise libFuzzer's input length for every run.
+LONGEST_SEED = 512
+OPERAND_ROWS = ("+", "-", "*", ":", "/", "**", "::")
+COUNT_ROWS = ("!", "f")
+FIRST_READINGS = re.compile(r"^@?(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):(\d\d)(?: i(-?\d+)\.0)?$")
+
+
+def as_bytes(argument):
+    return argument if isinstance(argument, bytes) else argument.encode("utf-8")
+
+
+def clock_of(setting):
+    """The first reading and the step of a faketime clock setting."""
+    if setting is None:
+        return DEFAULT_EPOCH, 0
+    import calendar
+    match = FIRST_READINGS.match(setting)
+    first = calendar.timegm(tuple(int(g) for g in match.groups()[:6]))
+    return first, int(match.group(7) or 0)
+
+
+def whole_run_input(c):
+    flags = 3 if c.stdout_to == "terminal" else 0
+    flags |= 4 if c.no_arguments else 0
+    first, step = clock_of(c.clock)
+    header = bytes([flags]) + struct.pack("<ii", first - 2**32 if first >= 2**31 else first, step)
+    argv0 = c.argv0 if c.argv0 is not None else b"tarvex"
+    return header + b"\0".join([argv0] + [as_bytes(a) for a in c.args])
+
+
+def double_of(text):
+    try:
+        return float(text.replace("d", "e").replace("D", "e"))
+    except ValueError:
+        return None
+
+
+def main():
+    seeds = {name: set() for name in ("parse_operand", "parse_count", "format_fixed", "whole_run")}
+    for c in run_e2e.load_cases():
+        # The tables over every byte differ in one byte only: the fuzzer finds the others.
+        byte = re.search(r"byte 0x([0-9A-F]{2})$", c.name)
+        if byte is not None and int(byte.group(1), 16) % 16 != 1:
+            continue
+        args = [as_bytes(a) for a in c.args]
+        seeds["whole_run"].add(whole_run_input(c))
+        if len(args) >= 3 and args[1].decode("latin-1") in OPERAND_ROWS:
+            for operand in (args[0], args[2]):
+                seeds["parse_operand"].add(operand)
+                value = double_of(operand.decode("latin-1"))
+                if value is not None:
+                    for decimals in (2, 4):
+                        seeds["format_fixed"].add(struct.pack("<dB", value, decimals))
+        if len(args) >= 2 and args[1].decode("latin-1") in COUNT_ROWS:
+            seeds["parse_count"].add(args[0])
+    for name, inputs in seeds.items():
+        folder = HERE / "corpus" / name
+        shutil.rmtree(folder, ignore_errors=True)
+        folder.mkdir(parents=True)
+        for data in sorted(inputs):
+            if 0 < len(data) <= LONGEST_SEED:
+                (folder / hashlib.sha1(data).hexdigest()[:16]).write_bytes(data)
+
+
+if __name__ == "__main__":
+    main()
