@@ -37,6 +37,12 @@ from table import Case, frozen  # noqa: E402
 # own architecture ($LIB), so one setting serves x86-64, i386 and aarch64 programs.
 FAKETIME_LIBRARY = "/usr/$LIB/faketime/libfaketime.so.1"
 
+# The longest command line that Windows passes to a program, in characters.
+WINDOWS_COMMAND_LINE_LIMIT = 32767
+
+# An argument 0 that reaches a Windows program as it stands: printable, no blank, no quote.
+WINDOWS_WHOLE_ARGUMENT = re.compile(rb'[!#-~]*')
+
 # The running-time line that a run on the real clock may write before its closing line.
 RUNNING_TIME_LINE = re.compile(rb"\t\t\t Zeit: -?[0-9]+ Sek\.\r\n(?=\r\n\t$)")
 
@@ -80,6 +86,13 @@ def skip_reason(c: Case, options):
         return "needs a clock of its own, which cannot be frozen under wine"
     if kind == "wine" and c.stdout_to == "terminal":
         return "wine draws its console on the terminal (escape sequences, UTF-8), not the bytes"
+    if kind == "wine" and c.stdout_to == "closed" and c.stderr_to == "closed":
+        return "wine does not pass on the exit code of a program whose two outputs are closed"
+    words = c.args + ([c.argv0] if c.argv0 is not None else [])
+    if kind == "wine" and sum(len(as_bytes(a)) + 1 for a in words) > WINDOWS_COMMAND_LINE_LIMIT:
+        return "Windows passes a command line of at most 32,767 characters"
+    if kind == "wine" and c.argv0 is not None and not WINDOWS_WHOLE_ARGUMENT.fullmatch(c.argv0):
+        return "Windows splits the command line itself: this argument 0 does not arrive whole"
     return None
 
 
@@ -302,9 +315,13 @@ def main():
     parser.add_argument("--emulator", default="")
     parser.add_argument("-k", dest="filter", default="")
     parser.add_argument("--valgrind", action="store_true")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--jobs", type=int, default=0)
     options = parser.parse_args()
     options.emulator_words = shlex.split(options.emulator)
+    if options.jobs <= 0:
+        # wine's server drops messages when many programs start at once.
+        wine = emulator_kind(options.emulator_words) == "wine"
+        options.jobs = 4 if wine else os.cpu_count() or 2
 
     remove_stale_shared_clocks()
     cases = [c for c in load_cases() if options.filter in c.name]
