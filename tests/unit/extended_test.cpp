@@ -61,10 +61,14 @@ TEST(ExtendedArithmetic, EmulationGivesTheRecordedX87Results) {
 }
 
 // What the program uses: native operations on x86, the emulation where long double is wider.
+// The program never divides by zero (the quotient and the root test their divisor first), and
+// the sanitizer build counts such a division as a fault, so those rows are left to the
+// emulation's test above.
 TEST(ExtendedArithmetic, PlatformOperationsGiveTheRecordedX87Results) {
   for (const x87_result& row : x87_results) {
     const extended a = extended_detail::value_of(fields_of(row.a));
     const extended b = extended_detail::value_of(fields_of(row.b));
+    if (row.operation == '/' && b == 0) continue;
     const x87_value got = x87_of(extended_detail::fields_of(platform(row.operation, a, b)));
     EXPECT_TRUE(same(got, row.result))
         << shown(row.a) << " " << row.operation << " " << shown(row.b) << ": got " << shown(got)
