@@ -15,6 +15,7 @@ tarvex.
 import argparse
 import json
 import os
+import platform
 import re
 import shutil
 import statistics
@@ -43,6 +44,18 @@ ENVIRONMENT = {"PATH": "/usr/bin:/bin", "LC_ALL": "C"}
 # Runs of /usr/bin/time per command; the memory figure moves a little with address layout.
 MEMORY_RUNS = 21
 MEMORY_RUNS_SLOW = 3
+
+# The memory runs start with address randomisation off (setarch -R) where the machine allows it:
+# then the C library's pages fall in the same blocks every time and the figures repeat.
+FIXED_LAYOUT = ["setarch", platform.machine(), "-R"]
+
+
+def fixed_layout_prefix():
+    if shutil.which("setarch") is None:
+        return []
+    probe = subprocess.run(FIXED_LAYOUT + ["true"], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, check=False)
+    return FIXED_LAYOUT if probe.returncode == 0 else []
 
 
 @dataclass
@@ -122,9 +135,10 @@ def peak_memory_kib(commands, work: Path, runs: int):
     machine's state falls on all of them alike."""
     report = work / "time.out"
     figures = [[] for _ in commands]
+    prefix = fixed_layout_prefix()
     for _ in range(runs):
         for command, figure in zip(commands, figures):
-            subprocess.run(["/usr/bin/time", "-f", "%M", "-o", str(report), *command],
+            subprocess.run([*prefix, "/usr/bin/time", "-f", "%M", "-o", str(report), *command],
                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, env=ENVIRONMENT, check=False)
             figure.append(int(report.read_text().split()[-1]))
