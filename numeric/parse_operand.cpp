@@ -1,20 +1,18 @@
 // The decimal conversion of an operand text: the digits that count, their scale, one rounding.
-#include <cstdlib>
+#include <cstdint>
 
+#include "numeric/decimal_to_double.h"
 #include "numeric/parse.h"
 
 namespace {
 
 // Only the first 25 significant digits are read as digits; the 25th rounds the 24th.
 constexpr int significant_digit_limit = 25;
+static_assert(significant_digit_limit <= decimal_digit_capacity);
 
 // An exponent that has grown past this when another digit arrives saturates.
 constexpr int exponent_saturation_threshold = 1638;
 constexpr int saturated_exponent = 16383;
-
-// Beyond this decimal scale 25 digits are far outside the double range either way; the bound
-// keeps the text for the last step short.
-constexpr std::int64_t scale_bound = 999999;
 
 // The number that the text spells, before its one rounding: digits × 10^scale.
 struct kept_decimal {
@@ -90,34 +88,9 @@ void apply_digit_limit(kept_decimal& number) {
   number.scale += significant_digit_limit - 1;
 }
 
-// Writes the decimal digits of a value into the end of a buffer; returns the first.
-char* write_decimal(char* end, std::int64_t value) {
-  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                      : static_cast<std::uint64_t>(value);
-  do {
-    *--end = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) *--end = '-';
-  return end;
-}
-
-// Steps 6 and 7: the exact value digits × 10^scale rounded once to the nearest double, by the
-// C library's correctly rounding conversion of the plain text "DIGITSeSCALE" (no point, so no
-// locale can change its meaning).
+// Steps 6 and 7: the exact value digits × 10^scale rounded once to the nearest double.
 double round_to_double(const kept_decimal& number) {
-  char text[significant_digit_limit + 2 + 20];
-  int length = 0;
-  for (int i = 0; i < number.count; ++i) text[length++] = number.digits[i];
-  text[length++] = 'e';
-  std::int64_t scale = number.scale;
-  if (scale > scale_bound) scale = scale_bound;
-  if (scale < -scale_bound) scale = -scale_bound;
-  char exponent[24];
-  char* const end = exponent + sizeof exponent;
-  for (const char* p = write_decimal(end, scale); p != end; ++p) text[length++] = *p;
-  text[length] = '\0';
-  return std::strtod(text, nullptr);
+  return decimal_to_double(number.digits, number.count, number.scale);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -127,6 +128,74 @@ TEST(ParseOperand, LongTexts) {
 
 // Each line of the outside data: "hhhh ssssssss dddddddddddddddd text", with the double's bits
 // in columns 14 to 29 and the text from column 31.
+// The cases where a conversion that rounds twice, or guesses without checking, goes wrong:
+// values on and one unit beside the halfway points between doubles (ties go to the even
+// significand), the subnormal boundary, the neighbours of the smallest normal double, the
+// largest double and the threshold 2^1024 − 2^970 of the overflow, and 24 nines.
+const operand_case hard_rounding_cases[] = {
+    {"18014398509481986", 0x1.0000000000000p+54},
+    {"18014398509481985", 0x1.0000000000000p+54},
+    {"18014398509481987", 0x1.0000000000001p+54},
+    {"36028797018963966", 0x1.0000000000000p+55},
+    {"36028797018963965", 0x1.fffffffffffffp+54},
+    {"36028797018963967", 0x1.0000000000000p+55},
+    {"144115188075855920", 0x1.0000000000002p+57},
+    {"144115188075855919", 0x1.0000000000001p+57},
+    {"144115188075855921", 0x1.0000000000002p+57},
+    {"18446744073760118784", 0x1.000000000303ap+64},
+    {"18446744073760118783", 0x1.0000000003039p+64},
+    {"18446744073760118785", 0x1.000000000303ap+64},
+    {"9444732965739287805952", 0x1.ffffffffffffep+72},
+    {"9444732965739287805951", 0x1.ffffffffffffdp+72},
+    {"9444732965739287805953", 0x1.ffffffffffffep+72},
+    {"151115727451828898496512", 0x1.0000000000008p+77},
+    {"151115727451828898496511", 0x1.0000000000007p+77},
+    {"151115727451828898496513", 0x1.0000000000008p+77},
+    {"906694364710972082356224", 0x1.8000000000002p+79},
+    {"906694364710972082356223", 0x1.8000000000001p+79},
+    {"906694364710972082356225", 0x1.8000000000002p+79},
+    {"2.47032822920623272088284e-324", 0x0.0p+0},
+    {"2.47032822920623272088285e-324", 0x0.0000000000001p-1022},
+    {"4.9406564584124654e-324", 0x0.0000000000001p-1022},
+    {"2.22507385850720088902458e-308", 0x0.fffffffffffffp-1022},
+    {"2.22507385850720088902459e-308", 0x0.fffffffffffffp-1022},
+    {"2.22507385850720138309023e-308", 0x1.0000000000000p-1022},
+    {"2.22507385850720138309024e-308", 0x1.0000000000000p-1022},
+    {"2.22507385850720187715587e-308", 0x1.0000000000001p-1022},
+    {"2.22507385850720187715588e-308", 0x1.0000000000001p-1022},
+    {"2.22507385850720113605740e-308", 0x0.fffffffffffffp-1022},
+    {"2.22507385850720113605741e-308", 0x1.0000000000000p-1022},
+    {"2.22507385850720163012305e-308", 0x1.0000000000000p-1022},
+    {"2.22507385850720163012306e-308", 0x1.0000000000001p-1022},
+    {"1.7976931348623157e308", 0x1.fffffffffffffp+1023},
+    {"1.7976931348623158e308", 0x1.fffffffffffffp+1023},
+    {"1.7976931348623159e308", infinity},
+    {"1.79769313486231580793728e308", 0x1.fffffffffffffp+1023},
+    {"1.79769313486231580793729e308", infinity},
+    {"1.79769313486231560835325e308", 0x1.ffffffffffffep+1023},
+    {"1.79769313486231560835326e308", 0x1.fffffffffffffp+1023},
+    {"999999999999999999999999", 0x1.a784379d99db4p+79},
+    {"999999999999999999999999e-348", 0x0.0p+0},
+    {"999999999999999999999999e-347", 0x0.0000000000002p-1022},
+    {"999999999999999999999999e-300", 0x1.1ba03f5b21000p-917},
+    {"999999999999999999999999e284", 0x1.1ccf385ebc8a0p+1023},
+    {"999999999999999999999999e285", infinity},
+};
+
+TEST(ParseOperand, HardRoundingCases) {
+  for (const operand_case& c : hard_rounding_cases) expect_converts(c.text, c.expected);
+}
+
+// Every power of ten from the first that rounds to 0 up to the largest finite one, against the
+// C library's conversion of the same text.
+TEST(ParseOperand, PowersOfTen) {
+  for (int exponent = -343; exponent <= 308; ++exponent) {
+    char text[16];
+    std::snprintf(text, sizeof text, "1e%d", exponent);
+    expect_converts(text, std::strtod(text, nullptr));
+  }
+}
+
 struct data_line {
   std::uint64_t bits;
   std::string text;
