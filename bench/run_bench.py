@@ -32,10 +32,10 @@ ROOT = HERE.parent
 INSTRUCTION_RATIO_TARGET = 1.1
 PEAK_MEMORY_RATIO_TARGET = 1.2
 STRIPPED_SIZE_TARGET_KIB = 64
-# The aim for peak memory in plain figures. On glibc the minimal C program alone comes to about
-# 1.25 MiB (the kernel maps the C library's pages in blocks of up to 64 KiB as they are touched,
-# and where the blocks fall moves with the address layout), so the plain figure is reported, and
-# CI checks the ratio against that program measured in the same run.
+# The aim for peak memory in plain figures. The kernel maps the C library's pages in blocks of up
+# to 64 KiB as they are touched, and where the blocks fall moves with the address layout, so the
+# figures repeat only with randomisation off; then the plain aim is checked where the minimal C
+# program meets it, and the ratio against that program always.
 PEAK_MEMORY_AIM_KIB = 1.2 * 1024
 
 # Every program runs with the same small environment, so that the counts repeat across shells.
@@ -197,6 +197,11 @@ def quick(binary: str, work: Path) -> int:
     if memory > PEAK_MEMORY_RATIO_TARGET * base_memory:
         failures.append(f"peak memory {memory:.0f} KiB, {memory / base_memory:.3f}× the "
                         f"{base_memory:.0f} KiB of minimal_line (target {PEAK_MEMORY_RATIO_TARGET}×)")
+    # The plain figure repeats only with a fixed layout; where the baseline itself meets the aim,
+    # tarvex must too.
+    if fixed_layout_prefix() and base_memory <= PEAK_MEMORY_AIM_KIB < memory:
+        failures.append(f"peak memory {memory:.0f} KiB (aim {PEAK_MEMORY_AIM_KIB:.0f} KiB, which "
+                        f"minimal_line meets with {base_memory:.0f} KiB)")
     size = stripped_size_kib(binary, work)
     if size > STRIPPED_SIZE_TARGET_KIB:
         failures.append(f"stripped size {size:.1f} KiB (target {STRIPPED_SIZE_TARGET_KIB} KiB)")
