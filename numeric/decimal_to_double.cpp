@@ -84,6 +84,32 @@ void shift_left(exact_whole& n, std::int64_t shift) {
   while (n.used > 0 && n.limbs[n.used - 1] == 0) --n.used;
 }
 
+// r = r + n × factor × 2^(32·offset).
+void add_product(exact_whole& r, const exact_whole& n, std::uint32_t factor, int offset) {
+  std::uint64_t carry = 0;
+  int i = offset;
+  for (int j = 0; j < n.used && i < limb_capacity; ++j, ++i) {
+    const std::uint64_t sum = std::uint64_t{n.limbs[j]} * factor + r.limbs[i] + carry;
+    r.limbs[i] = static_cast<std::uint32_t>(sum & 0xFFFFFFFFu);
+    carry = sum >> 32;
+  }
+  for (; carry != 0 && i < limb_capacity; ++i) {
+    const std::uint64_t sum = std::uint64_t{r.limbs[i]} + carry;
+    r.limbs[i] = static_cast<std::uint32_t>(sum & 0xFFFFFFFFu);
+    carry = sum >> 32;
+  }
+  if (i > r.used) r.used = i;
+  while (r.used > 0 && r.limbs[r.used - 1] == 0) --r.used;
+}
+
+// n × factor for a factor of up to 64 bits, one pass for each 32-bit half.
+exact_whole times(const exact_whole& n, std::uint64_t factor) {
+  exact_whole product{};
+  add_product(product, n, static_cast<std::uint32_t>(factor & 0xFFFFFFFFu), 0);
+  add_product(product, n, static_cast<std::uint32_t>(factor >> 32), 1);
+  return product;
+}
+
 int compare(const exact_whole& a, const exact_whole& b) {
   if (a.used != b.used) return a.used < b.used ? -1 : 1;
   for (int i = a.used - 1; i >= 0; --i) {
@@ -107,19 +133,33 @@ struct binary_point {
   int exponent;            // the point is multiple × 2^exponent
 };
 
+// The decimal side of every comparison, built once: digits × 10^scale as a fraction of whole
+// numbers, the power of ten with a negative exponent moved below the line.
+struct whole_fraction {
+  exact_whole numerator;    // the digits, times 10^scale for a scale of 0 or more
+  exact_whole denominator;  // 10^−scale for a negative scale, else 1
+};
+
+whole_fraction fraction_of(const decimal_number& number) {
+  whole_fraction fraction{};
+  for (int i = 0; i < number.count; ++i) {
+    multiply_add(fraction.numerator, 10, static_cast<std::uint32_t>(digit_value(number.digits[i])));
+  }
+  fraction.denominator = exact_of(1);
+  if (number.scale >= 0) {
+    multiply_power_of_ten(fraction.numerator, number.scale);
+  } else {
+    multiply_power_of_ten(fraction.denominator, -number.scale);
+  }
+  return fraction;
+}
+
 // Compares digits × 10^scale with multiple × 2^exponent exactly: each side is brought to a
 // whole number by moving the powers with negative exponents to the other side.
-int compare_with(const decimal_number& number, binary_point point) {
-  exact_whole left{};
-  for (int i = 0; i < number.count; ++i) {
-    multiply_add(left, 10, static_cast<std::uint32_t>(digit_value(number.digits[i])));
-  }
-  exact_whole right = exact_of(point.multiple);
-  if (number.scale >= 0) {
-    multiply_power_of_ten(left, number.scale);
-  } else {
-    multiply_power_of_ten(right, -number.scale);
-  }
+int compare_with(const whole_fraction& number, binary_point point) {
+  exact_whole left = number.numerator;
+  const bool whole = number.denominator.used == 1 && number.denominator.limbs[0] == 1;
+  exact_whole right = whole ? exact_of(point.multiple) : times(number.denominator, point.multiple);
   if (point.exponent >= 0) {
     shift_left(right, point.exponent);
   } else {
@@ -192,7 +232,8 @@ std::uint64_t guess_bits(const decimal_number& number) {
 // Step 3: the candidate is right when the value lies between its halfway points, a value on a
 // halfway point going to the even significand. Otherwise the neighbour towards it is next.
 // The halfway point above the largest double is 2^1024 − 2^970: from there on, infinity.
-std::uint64_t corrected_bits(const decimal_number& number, std::uint64_t bits) {
+std::uint64_t corrected_bits(const decimal_number& decimal, std::uint64_t bits) {
+  const whole_fraction number = fraction_of(decimal);
   for (;;) {
     const double_parts candidate = parts_of_bits(bits);
     const bool odd = (candidate.significand & 1) != 0;
