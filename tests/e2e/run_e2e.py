@@ -276,10 +276,26 @@ def show(data: bytes) -> str:
     return text if len(text) <= 400 else text[:200] + " ... " + text[-200:]
 
 
+# What wine writes when it could not start the program at all (seen under load): such a run
+# never reached the program, so it is started again.
+WINE_START_FAILURES = (b"ShellExecuteEx failed", b"Protocol error: process")
+WINE_START_ATTEMPTS = 3
+
+
+def run_case_started(c: Case, options):
+    """run_case, again where wine failed to start the program."""
+    wine = emulator_kind(options.emulator_words) == "wine"
+    for _ in range(WINE_START_ATTEMPTS):
+        out, err, code = run_case(c, options)
+        if not (wine and any(failure in out + err for failure in WINE_START_FAILURES)):
+            break
+    return out, err, code
+
+
 def checked_run(c: Case, options):
     """The problems of one case, empty when it passed."""
     if not options.valgrind:
-        return problems_of(c, options, *run_case(c, options))
+        return problems_of(c, options, *run_case_started(c, options))
     with tempfile.TemporaryFile() as log:
         out, err, code = run_case(c, options, log.fileno())
         log.seek(0)
