@@ -1,6 +1,7 @@
 # Linux i386: Debian's i686 cross compiler; the programs run natively on an x86-64 host with the
 # i386 C library installed. Double and float arithmetic on SSE2, so that no double carries the
-# x87's excess precision; only the extended type uses the x87.
+# x87's excess precision; only the extended type uses the x87. time_t is 64 bits wide, as on
+# every 32-bit target (CMakeLists.txt).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
@@ -16,3 +17,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Debian's i386 clock library does not see the 64-bit time calls: the end-to-end cases with a
+# clock of their own run under qemu-i386 with the host's clock library preloaded into qemu.
+set(TARVEX_CLOCK_EMULATOR qemu-i386 -L /usr/i686-linux-gnu)
