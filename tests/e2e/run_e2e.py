@@ -109,8 +109,8 @@ def readings_before_guest(options) -> int:
                          env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
     first = GUEST_CLOCK_READING.search(run.stderr)
     if first is None:
-        sys.exit("the clock emulator's log shows no reading of the clock:\n" +
-                 run.stderr.decode("utf-8", "replace"))
+        sys.exit("the clock emulator's log shows no reading of the clock (exit code %d):\n%s"
+                 % (run.returncode, run.stderr.decode("utf-8", "replace")))
     return int(first.group(1)) - DEFAULT_EPOCH
 
 
