@@ -423,7 +423,8 @@ def main():
     if options.jobs <= 0:
         # wine's server drops messages when many programs start at once.
         wine = emulator_kind(options.emulator_words) == "wine"
-        options.jobs = 4 if wine else os.cpu_count() or 2
+        # As many runs as the processors this process may use (taskset narrows them).
+        options.jobs = 4 if wine else len(os.sched_getaffinity(0))
 
     remove_stale_shared_clocks()
     cases = [c for c in load_cases() if options.filter in c.name]
