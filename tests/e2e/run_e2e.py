@@ -352,8 +352,8 @@ def show(data: bytes) -> str:
 # start the program at all (seen under load: "ShellExecuteEx failed", "CreateProcess failed:
 # 1359"): such a run never reached the program, so it is started again.
 WINE_START_FAILURE = re.compile(
-    rb"^(?:wine: |wine client error|wineserver: |could not exec (?:wineserver|the wine loader)"
-    rb"|Protocol error)|ShellExecuteEx failed|Application could not be started"
+    rb"^(?:wine: |wineserver: |could not exec (?:wineserver|the wine loader))"
+    rb"|wine client error|Protocol error|ShellExecuteEx failed|Application could not be started"
     rb"|CreateProcess failed", re.MULTILINE)
 WINE_START_ATTEMPTS = 3
 
