@@ -5,10 +5,6 @@ FACTORIAL_REFUSAL = "\t Fakultät nur bis einschließlich 22 !"
 FIBONACCI_REFUSAL = "\t Fibunacci-Zahlen nur bis einschließlich 30 !"
 
 
-def writes(name, args, text, **fields):
-    return case(name, args, stderr=after_rows(text), **fields)
-
-
 def lotto_row(*numbers) -> str:
     """The draw's row: a line feed and a tab, then each number in a field of four."""
     return "\n\t" + "".join("%4d" % n for n in numbers)
