@@ -26,6 +26,7 @@ TIE_MARGIN = Fraction(1, 2 ** 63)
 # normal double range.
 DEEPEST = 16
 ROWS_PER_DEPTH = 2
+TOP_OF_FIRST_PIECE_ROWS = 8
 
 
 def exact_power(x: float, y: float) -> Decimal:
@@ -56,6 +57,12 @@ def rows():
             y = t / math.log2(x)
             found.append((x, y))
             kept += 1
+    # The top of the first log2 piece (below 1 + 2^-8), where its series is longest, and powers
+    # near the ends of the range, where y is largest.
+    for _ in range(TOP_OF_FIRST_PIECE_ROWS):
+        x = 1 + generator.uniform(0.75, 1) * 2.0 ** -8
+        t = generator.choice((-1, 1)) * generator.uniform(900, 1000)
+        found.append((x, t / math.log2(x)))
     out = []
     for x, y in found:
         value = exact_power(x, y)

@@ -231,6 +231,14 @@ const exact_power reference_powers[] = {
     {0x1.000156f9accf1p+0, -0x1.91be810353f08p+23, 0x1.ae405778358a5p-389},
     {0x1.0000e0041f57fp+0, -0x1.b010b30403b6ap+24, 0x1.7515c099398cbp-546},
     {0x1.0000e181cb220p+0, 0x1.54ca95e7b16e1p+24, 0x1.10dfe7b35e511p+433},
+    {0x1.00ff91d61a678p+0, -0x1.57058d2d3286ap+17, 0x1.c858df2444f66p-987},
+    {0x1.00fed8b4beff4p+0, -0x1.3bdff4fe8c02bp+17, 0x1.5c4b1f211aec2p-906},
+    {0x1.00db068356dc3p+0, 0x1.73800b9993a54p+17, 0x1.7d1757dfda182p+915},
+    {0x1.00e8e95c6c6a6p+0, 0x1.5c338cd3dfc1cp+17, 0x1.60ff750408fd7p+912},
+    {0x1.00f264a6cf0efp+0, 0x1.62e0fac2c000ap+17, 0x1.ae80971da83a3p+967},
+    {0x1.00e578bf289e1p+0, 0x1.7841a1e113c54p+17, 0x1.5c8823d5ee95dp+971},
+    {0x1.00fc1120a99bcp+0, -0x1.546c53a2e8363p+17, 0x1.9dc13640a05ffp-966},
+    {0x1.00e516e3c93cfp+0, -0x1.7c4196fb0a798p+17, 0x1.d0c63b3b4bcb6p-981},
 };
 
 TEST(Power, BasesJustAboveOneMatchTheHighPrecisionReference) {
@@ -308,6 +316,23 @@ TEST(Power, AgreesWithTheLibraryOverRandomOperands) {
     const long double library = powl(x, y);
     const double expected = static_cast<double>(library);
     if (std::isinf(expected) || expected == 0) continue;
+    const double result = tarvex::pow(x, y).result;
+    ASSERT_LE(doubles_apart(result, expected), near_a_halfway_point(library) ? 1 : 0)
+        << std::hexfloat << "pow(" << x << ", " << y << ") = " << result << ", powl " << library;
+  }
+}
+
+// The same for bases just above 1 with exponents that take the power near the ends of the double
+// range: here y magnifies every error of log2 x, from the series of the first table piece
+// (x below 1 + 2^-8) most of all.
+TEST(Power, AgreesWithTheLibraryForBasesJustAboveOne) {
+  std::mt19937_64 random(20260202);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int i = 0; i < 100000; ++i) {
+    const double x = 1 + std::ldexp(1 + unit(random), -9 - static_cast<int>(unit(random) * 20));
+    const double y = (2 * unit(random) - 1) * 1000 / std::log2(x);
+    const long double library = powl(x, y);
+    const double expected = static_cast<double>(library);
     const double result = tarvex::pow(x, y).result;
     ASSERT_LE(doubles_apart(result, expected), near_a_halfway_point(library) ? 1 : 0)
         << std::hexfloat << "pow(" << x << ", " << y << ") = " << result << ", powl " << library;
