@@ -358,4 +358,39 @@ TEST(Power, Log2AndExp2AgreeWithTheLibrary) {
   }
 }
 
+// log2 x where its series carries the most: at the top of the first table piece (r = x − 1 up to
+// 2^-8) and just below 1, where log2 x is near 0. Written as high + low by
+// tools/make_power_references.py from 60 decimal digits.
+struct log2_reference {
+  double x;
+  extended_pair log2;
+};
+
+const log2_reference reference_log2[] = {
+    {0x1.00c7f51a088d2p+0, {0x4802751212C7769Fp-70L, 0x48721DD6D606E459p-135L}},
+    {0x1.00e10aaab8f50p+0, {0xA20E1FA1E936A4E3p-71L, -0x5790EF4B453F0753p-138L}},
+    {0x1.00c198433f894p+0, {0x8B71791445FB7665p-71L, -0xCB6519C1714BB8ADp-139L}},
+    {0x1.00ed5df5f943fp+0, {0xAAEA2F7FEE1F43C3p-71L, -0x961EBC33C8B977B1p-137L}},
+    {0x1.00fbfbcd1df05p+0, {0x16AD6A052F617305p-68L, -0xFA41ECD7F7E86DFBp-136L}},
+    {0x1.00f857bbdaf2cp+0, {0xB2CD867AB0F07D43p-71L, -0xDB08F4DAAC0515B7p-139L}},
+    {0x1.00fa175aaf865p+0, {0xB40F31259B808BFDp-71L, -0x2D6A199EC26EAD6Fp-135L}},
+    {0x1.00f95e795bc3fp+0, {0xB38A55DB585C73E3p-71L, -0x5B063485F896D405p-137L}},
+    {0x1.ff7b83b1edf60p-1, {-0xBF3BA185A538CF93p-73L, -0x2B5F171EDBF5EF03p-139L}},
+    {0x1.ff38ed0e6026ep-1, {-0x8FB5F054C673E3F3p-72L, 0xB7B927C14B6DE5A7p-142L}},
+    {0x1.ff79bc4633bf6p-1, {-0xC1CD556375F0D641p-73L, 0xC6DD010238D0A1BBp-138L}},
+    {0x1.ff0b64bc503c9p-1, {-0xB09C73B4425E6A55p-72L, 0xF69F0433B2494545p-140L}},
+};
+
+// log2 is kept to about 2^-80 relative (at most 2^-80.0 measured over 20,000 bases of the first
+// piece); at the piece's top a wrong coefficient of its series, up to that of r^10, shows as an
+// error of 2^-78.5 or more.
+TEST(Power, Log2MatchesTheHighPrecisionReference) {
+  for (const log2_reference& c : reference_log2) {
+    const extended_pair got = log2_of(c.x);
+    const long double error = (got.high - c.log2.high) + (got.low - c.log2.low);
+    EXPECT_LE(std::abs(error), 0x1p-79L * std::abs(c.log2.high))
+        << std::hexfloat << "log2 " << c.x << " = " << got.high << " + " << got.low;
+  }
+}
+
 }  // namespace
