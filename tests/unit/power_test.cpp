@@ -179,17 +179,23 @@ void add_powers_of_two(std::vector<exact_power>& family) {
   }
 }
 
+// The power gives exactly this double, as an ordinary result.
+testing::AssertionResult gives_exactly(const exact_power& p) {
+  const tarvex::power_outcome outcome = tarvex::pow(p.x, p.y);
+  if (outcome.result == p.result && outcome.kind == power_kind::none) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << std::hexfloat << "pow(" << p.x << ", " << p.y
+                                     << ") = " << outcome.result << " of kind "
+                                     << kind_name(outcome.kind) << ", not " << p.result;
+}
+
 TEST(Power, ExactPowersComeOutExact) {
   std::vector<exact_power> family;
   add_odd_powers(family);
   add_powers_of_two(family);
   ASSERT_GT(family.size(), 10000u);
-  for (const exact_power& p : family) {
-    const tarvex::power_outcome outcome = tarvex::pow(p.x, p.y);
-    ASSERT_EQ(outcome.result, p.result)
-        << std::hexfloat << "pow(" << p.x << ", " << p.y << ") = " << outcome.result;
-    ASSERT_EQ(outcome.kind, power_kind::none);
-  }
+  for (const exact_power& p : family) ASSERT_TRUE(gives_exactly(p));
 }
 
 // Bases in (1, 2), most just above 1, with exponents that bring the power near the ends of the
@@ -242,12 +248,7 @@ const exact_power reference_powers[] = {
 };
 
 TEST(Power, BasesJustAboveOneMatchTheHighPrecisionReference) {
-  for (const exact_power& p : reference_powers) {
-    const tarvex::power_outcome outcome = tarvex::pow(p.x, p.y);
-    EXPECT_EQ(outcome.result, p.result)
-        << std::hexfloat << "pow(" << p.x << ", " << p.y << ") = " << outcome.result;
-    EXPECT_EQ(outcome.kind, power_kind::none);
-  }
+  for (const exact_power& p : reference_powers) EXPECT_TRUE(gives_exactly(p));
 }
 
 TEST(Power, TenToTheWholePowersUpToTwentyTwo) {
@@ -306,6 +307,17 @@ bool near_a_halfway_point(long double value) {
 
 // Against the C library's extended powl: the same double away from halfway points, at most one
 // double apart next to them (where the two extended values may round to either side).
+testing::AssertionResult agrees_with_the_library(double x, double y) {
+  const long double library = powl(x, y);
+  const double expected = static_cast<double>(library);
+  const double result = tarvex::pow(x, y).result;
+  if (doubles_apart(result, expected) <= (near_a_halfway_point(library) ? 1 : 0)) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << std::hexfloat << "pow(" << x << ", " << y << ") = "
+                                     << result << ", powl " << library;
+}
+
 TEST(Power, AgreesWithTheLibraryOverRandomOperands) {
   std::mt19937_64 random(20260101);
   std::uniform_real_distribution<double> unit(0, 1);
@@ -313,12 +325,9 @@ TEST(Power, AgreesWithTheLibraryOverRandomOperands) {
     const int binary_exponent = static_cast<int>(unit(random) * 2000) - 1000;
     const double x = std::ldexp(1 + unit(random), binary_exponent);
     const double y = (2 * unit(random) - 1) * 1100 / (std::abs(binary_exponent) + 1);
-    const long double library = powl(x, y);
-    const double expected = static_cast<double>(library);
+    const double expected = static_cast<double>(powl(x, y));
     if (std::isinf(expected) || expected == 0) continue;
-    const double result = tarvex::pow(x, y).result;
-    ASSERT_LE(doubles_apart(result, expected), near_a_halfway_point(library) ? 1 : 0)
-        << std::hexfloat << "pow(" << x << ", " << y << ") = " << result << ", powl " << library;
+    ASSERT_TRUE(agrees_with_the_library(x, y));
   }
 }
 
@@ -331,11 +340,7 @@ TEST(Power, AgreesWithTheLibraryForBasesJustAboveOne) {
   for (int i = 0; i < 100000; ++i) {
     const double x = 1 + std::ldexp(1 + unit(random), -9 - static_cast<int>(unit(random) * 20));
     const double y = (2 * unit(random) - 1) * 1000 / std::log2(x);
-    const long double library = powl(x, y);
-    const double expected = static_cast<double>(library);
-    const double result = tarvex::pow(x, y).result;
-    ASSERT_LE(doubles_apart(result, expected), near_a_halfway_point(library) ? 1 : 0)
-        << std::hexfloat << "pow(" << x << ", " << y << ") = " << result << ", powl " << library;
+    ASSERT_TRUE(agrees_with_the_library(x, y));
   }
 }
 
