@@ -295,6 +295,15 @@ std::int64_t doubles_apart(double a, double b) {
 // the two together from every halfway point between doubles, both round to the same double.
 constexpr long double tie_margin = 0x1p-63L + 0x1p-63L;
 
+// GNU libc's powl is within one extended ulp. Others are not known to be (mingw-w64's is off by
+// a double where the high-precision reference agrees with the power), so with them the
+// comparison allows one double everywhere; the reference tables above stay exact there too.
+#if defined(__GLIBC__)
+constexpr bool library_within_one_extended_ulp = true;
+#else
+constexpr bool library_within_one_extended_ulp = false;
+#endif
+
 // Whether a positive extended value lies within tie_margin (relative) of a halfway point
 // between the double it rounds to and a neighbour; the halfway points are exact in extended.
 bool near_a_halfway_point(long double value) {
@@ -311,7 +320,8 @@ testing::AssertionResult agrees_with_the_library(double x, double y) {
   const long double library = powl(x, y);
   const double expected = static_cast<double>(library);
   const double result = tarvex::pow(x, y).result;
-  if (doubles_apart(result, expected) <= (near_a_halfway_point(library) ? 1 : 0)) {
+  const bool either_side = !library_within_one_extended_ulp || near_a_halfway_point(library);
+  if (doubles_apart(result, expected) <= (either_side ? 1 : 0)) {
     return testing::AssertionSuccess();
   }
   return testing::AssertionFailure() << std::hexfloat << "pow(" << x << ", " << y << ") = "
