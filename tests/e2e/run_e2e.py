@@ -95,8 +95,10 @@ def clock_route(c: Case, options):
 
 # qemu reads the clock itself before its guest starts, and each of those readings moves a stepping
 # clock on by a step. Its own log of the guest's calls (-strace) shows where the guest's first
-# reading lands, and a stepping case then starts that many steps earlier.
-GUEST_CLOCK_READING = re.compile(rb"clock_gettime(?:64)?\([^)]*\) = 0 \(\{tv_sec = (-?[0-9]+),")
+# reading lands (clock_gettime, or ppc64el's time call), and a stepping case then starts that many
+# steps earlier.
+GUEST_CLOCK_READING = re.compile(
+    rb"(?:clock_gettime(?:64)?\([^)]*\) = 0 \(\{tv_sec = |\btime\([^)]*\) = )(-?[0-9]+)")
 STEPPING_CLOCK = re.compile(r"@(.+) i(-?[0-9]+)\.0")
 
 
