@@ -4,19 +4,10 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR mips64)
 
-set(CMAKE_C_COMPILER mips64el-linux-gnuabi64-gcc)
-set(CMAKE_CXX_COMPILER mips64el-linux-gnuabi64-g++)
+set(tarvex_triple mips64el-linux-gnuabi64)
+set(tarvex_qemu qemu-mips64el)
+include(${CMAKE_CURRENT_LIST_DIR}/debian_cross.cmake)
+
 # The binary128 helpers behind long double (compare, convert) come from the static gcc run
 # time, so that the program needs the C library alone.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc")
-
-set(CMAKE_FIND_ROOT_PATH /usr/mips64el-linux-gnuabi64)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-mips64el -L /usr/mips64el-linux-gnuabi64)
-# No clock library for this architecture here: the end-to-end table freezes the clock with the
-# host's, preloaded into qemu itself, whose guest then reads the frozen clock too.
-set(TARVEX_CLOCK_EMULATOR ${CMAKE_CROSSCOMPILING_EMULATOR})

@@ -4,19 +4,10 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)
 
-set(CMAKE_C_COMPILER powerpc64le-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER powerpc64le-linux-gnu-g++)
+set(tarvex_triple powerpc64le-linux-gnu)
+set(tarvex_qemu qemu-ppc64le)
+include(${CMAKE_CURRENT_LIST_DIR}/debian_cross.cmake)
+
 # The helpers behind long double come from the static gcc run time, so that the program needs
 # the C library alone.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc")
-
-set(CMAKE_FIND_ROOT_PATH /usr/powerpc64le-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-ppc64le -L /usr/powerpc64le-linux-gnu)
-# No clock library for this architecture here: the end-to-end table freezes the clock with the
-# host's, preloaded into qemu itself, whose guest then reads the frozen clock too.
-set(TARVEX_CLOCK_EMULATOR ${CMAKE_CROSSCOMPILING_EMULATOR})

@@ -4,19 +4,10 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 
-set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
+set(tarvex_triple s390x-linux-gnu)
+set(tarvex_qemu qemu-s390x)
+include(${CMAKE_CURRENT_LIST_DIR}/debian_cross.cmake)
+
 # The binary128 helpers behind long double (compare, convert) come from the static gcc run
 # time, so that the program needs the C library alone.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc")
-
-set(CMAKE_FIND_ROOT_PATH /usr/s390x-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x -L /usr/s390x-linux-gnu)
-# No clock library for this architecture here: the end-to-end table freezes the clock with the
-# host's, preloaded into qemu itself, whose guest then reads the frozen clock too.
-set(TARVEX_CLOCK_EMULATOR ${CMAKE_CROSSCOMPILING_EMULATOR})
