@@ -16,6 +16,7 @@ ratio of tarvex against its baseline for every job, by the job's own counter, an
 and stripped size of tarvex.
 """
 import argparse
+import functools
 import json
 import os
 import platform
@@ -141,6 +142,9 @@ def build_baselines(work: Path):
     compiler = os.environ.get("CC", "cc")
     for name in ("minimal_line", "fibonacci"):
         subprocess.run([compiler, "-O2", "-o", str(work / name), str(HERE / f"{name}.c")], check=True)
+    if platform.machine() == "x86_64":
+        subprocess.run([compiler, "-nostdlib", "-static", "-o", str(work / "known_count"),
+                        str(HERE / "known_count.S")], check=True)
 
 
 def write_scripts(work: Path, job: Job, index: int):
@@ -239,6 +243,14 @@ def count_log_lines(pipe, totals):
     totals.extend((lines, blocks))
 
 
+@functools.cache
+def one_instruction_per_block() -> str:
+    """qemu's option for it: -singlestep until qemu 8.1 named it -one-insn-per-tb."""
+    probe = subprocess.run([f"qemu-{platform.machine()}", "-one-insn-per-tb", "/bin/true"],
+                           stdin=subprocess.DEVNULL, capture_output=True, check=False)
+    return "-one-insn-per-tb" if probe.returncode == 0 else "-singlestep"
+
+
 def qemu(command, work: Path):
     """Instructions by qemu-user translating one instruction per block (-singlestep) and logging
     every block it executes (-d exec) without chaining blocks past the log (nochain): one log
@@ -250,8 +262,9 @@ def qemu(command, work: Path):
     counting = threading.Thread(target=count_log_lines, args=(reader, totals))
     counting.start()
     try:
-        output = under_qemu(["-singlestep", "-d", "nochain,exec", "-D", f"/proc/self/fd/{writer}"],
-                            command, work, pass_fds=(writer,))
+        log_every_instruction = [one_instruction_per_block(), "-d", "nochain,exec",
+                                 "-D", f"/proc/self/fd/{writer}"]
+        output = under_qemu(log_every_instruction, command, work, pass_fds=(writer,))
     finally:
         os.close(writer)
         counting.join()
@@ -288,11 +301,21 @@ def count(counter: str, command, work: Path, native: Output) -> Count:
     return Count(0, difference(output, native))
 
 
-def check_guest_environment(work: Path):
-    """qemu must hand the counted program the environment a native run gets, nothing of the frozen
-    clock: otherwise its counts would not be like for like."""
+# What bench/known_count.S executes, counted by hand.
+KNOWN_COUNT_INSTRUCTIONS = 2110
+
+
+def check_qemu_counter(work: Path):
+    """qemu must count one per instruction, and hand the counted program the environment a native
+    run gets, nothing of the frozen clock: otherwise its counts would not be like for like."""
     if shutil.which(f"qemu-{platform.machine()}") is None:
         sys.exit(f"qemu-{platform.machine()} is missing (Debian package qemu-user)")
+    known = work / "known_count"
+    if known.exists():
+        counted, _ = qemu([str(known)], work)
+        if counted != KNOWN_COUNT_INSTRUCTIONS:
+            sys.exit(f"qemu counts {counted:,} instructions of known_count, which executes "
+                     f"{KNOWN_COUNT_INSTRUCTIONS:,}")
     native = run(["/usr/bin/env"], ENVIRONMENT)
     guest = under_qemu([], ["/usr/bin/env"], work)
     if guest != native:
@@ -377,7 +400,7 @@ def quick(binary: str, work: Path) -> int:
     rows = []
     jobs = make_jobs(help_text_of(binary))
     if any(job.counter == "qemu" for job in jobs):
-        check_guest_environment(work)
+        check_qemu_counter(work)
     counts = Counts(work)
     for job in jobs:
         tarvex_command, base_command = commands_of(binary, job, work)
@@ -441,7 +464,7 @@ def count_ratio(counted: Count, base: Count) -> str:
 
 
 def full(binary: str, work: Path) -> int:
-    check_guest_environment(work)
+    check_qemu_counter(work)
     counts = Counts(work)
     refusals = []
     print("| call | program | callgrind | × base | qemu | × base | wall median | × base | peak memory | stripped size |")
