@@ -183,8 +183,9 @@ def run(command, env, **options) -> Output:
 
 def frozen_clock_environment(work: Path, environment) -> dict:
     """The environment of a host process whose clock (and that of what it runs) stands still.
-    The time comes from a file, not from the environment, so that nothing of it reaches a guest
-    under qemu but the variables qemu is told to leave out (FROZEN_CLOCK_VARIABLES)."""
+    The time comes from a file, not from the environment: the library sets a FAKETIME variable
+    again after qemu has been told to leave it out, and the guest would see it. What else it needs
+    qemu leaves out of the guest's environment (FROZEN_CLOCK_VARIABLES)."""
     home = work / "frozen-clock"
     home.mkdir(exist_ok=True)
     (home / ".faketimerc").write_text(FROZEN_CLOCK + "\n", encoding="ascii")
