@@ -1,8 +1,8 @@
 // Fixed notation with N decimals from the exact decimal value of a double, in integer arithmetic.
 //
 // The steps: 1. class and sign; 2. the exact value's first 17 significant digits and its
-// decimal exponent; 3. half up to 16 digits (the digit text); 4. the places down to the N-th
-// decimal, and 5. half up there; 6. the layout.
+// decimal exponent; 3. half up to 16 digits; 4. the places down to the N-th decimal, and
+// 5. half up there; 6. the layout.
 #include "numeric/format_fixed.h"
 
 #include <cstdint>
@@ -50,7 +50,7 @@ struct leading_digits {
 };
 
 // The value rounded to 16 significant digits: what the layout works on.
-struct digit_text {
+struct rounded_digits {
   bool negative;                            // the sign flag: minus, also for a value that rounds to 0
   unsigned char digits[significant_digits];  // d1 d2 ... dk as values 0 to 9; d1 is 0 only for a zero
   unsigned count;                           // k: 1 to 16, without trailing zeros
@@ -70,8 +70,8 @@ leading_digits read_leading_digits(const exact_decimal& number) {
 }
 
 // Step 3: half up at the 16th digit (the 17th decides), then without trailing zeros.
-digit_text round_to_sixteen_digits(const leading_digits& leading, bool negative) {
-  digit_text text{};
+rounded_digits round_to_sixteen_digits(const leading_digits& leading, bool negative) {
+  rounded_digits text{};
   text.negative = negative;
   text.exponent = leading.exponent;
   for (unsigned i = 0; i < significant_digits; ++i) text.digits[i] = leading.digits[i];
@@ -90,16 +90,16 @@ digit_text round_to_sixteen_digits(const leading_digits& leading, bool negative)
   return text;
 }
 
-digit_text zero_digit_text() {
-  digit_text text{};
+rounded_digits zero_digits() {
+  rounded_digits text{};
   text.count = 1;  // the single digit 0 with e = 0, no sign
   return text;
 }
 
 // ---- Rounding to N decimals and the layout ----------------------------------------------------
 
-// t = e + N is at most 309 + max_fixed_decimals: the largest double has e = 309.
-constexpr int max_taken = 309 + static_cast<int>(max_fixed_decimals);
+// t = e + N is at most the largest double's e (its integer digits) plus the most decimals.
+constexpr int max_taken = static_cast<int>(max_double_integer_digits + max_fixed_decimals);
 
 // Steps 4 and 5: the places down to the N-th decimal, rounded half up there.
 struct rounded_places {
@@ -108,7 +108,7 @@ struct rounded_places {
   int exponent;                         // e, raised by one when the carry reached places[0]
 };
 
-rounded_places round_to_decimals(const digit_text& text, unsigned decimals) {
+rounded_places round_to_decimals(const rounded_digits& text, unsigned decimals) {
   rounded_places rounded{};
   rounded.exponent = text.exponent;
   const int t = text.exponent + static_cast<int>(decimals);
@@ -133,7 +133,7 @@ void append(fixed_text& text, char byte) {
 }
 
 // Step 6: sign, integer part, point and fraction.
-fixed_text lay_out(const digit_text& text, const rounded_places& rounded, unsigned decimals) {
+fixed_text lay_out(const rounded_digits& text, const rounded_places& rounded, unsigned decimals) {
   fixed_text out{};
   if (text.negative) append(out, '-');
 
@@ -180,7 +180,7 @@ fixed_text format_fixed(double value, unsigned decimals) {
     return marker_text(parts.negative, parts.significand == 0 ? "1.#INF"_cp437 : "1.#NAN"_cp437);
   }
 
-  digit_text text = zero_digit_text();
+  rounded_digits text = zero_digits();
   if (parts.significand != 0) {
     exact_limbs limbs;
     text = round_to_sixteen_digits(read_leading_digits(exact_decimal_of(parts, limbs)), parts.negative);

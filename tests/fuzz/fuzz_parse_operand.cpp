@@ -10,7 +10,7 @@
 
 #include "exact_integer.h"
 #include "numeric/extended.h"
-#include "numeric/parse.h"
+#include "numeric/parse_operand.h"
 
 namespace {
 
