@@ -4,8 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The build, GoogleTest, the end-to-end runner, its frozen clock, and valgrind for its sample.
-needed=(cmake ninja-build g++ libgtest-dev python3 faketime valgrind)
+# The build (with fast_float's headers), GoogleTest, the end-to-end runner, its frozen clock, and
+# valgrind for its sample.
+needed=(cmake ninja-build g++ libfast-float-dev libgtest-dev python3 faketime valgrind)
 missing=()
 for package in "${needed[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
