@@ -45,6 +45,17 @@ inline void add(big_integer& n, std::uint32_t addend) {
   if (carry != 0) n.limbs.push_back(static_cast<std::uint32_t>(carry));
 }
 
+inline void add(big_integer& n, const big_integer& addend) {
+  if (n.limbs.size() < addend.limbs.size()) n.limbs.resize(addend.limbs.size(), 0u);
+  std::uint64_t carry = 0;
+  for (std::size_t i = 0; i < n.limbs.size(); ++i) {
+    const std::uint64_t sum = std::uint64_t{n.limbs[i]} + (i < addend.limbs.size() ? addend.limbs[i] : 0) + carry;
+    n.limbs[i] = static_cast<std::uint32_t>(sum);
+    carry = sum >> 32;
+  }
+  if (carry != 0) n.limbs.push_back(static_cast<std::uint32_t>(carry));
+}
+
 inline void multiply_by_power_of_ten(big_integer& n, unsigned exponent) {
   for (; exponent >= 9; exponent -= 9) multiply(n, 1000000000u);
   for (; exponent > 0; --exponent) multiply(n, 10);
