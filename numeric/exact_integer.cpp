@@ -2,6 +2,8 @@
 // 2, 5 and 10, sums, comparison, and the decimal digits out.
 #include "numeric/exact_integer.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr std::uint32_t power_of(std::uint32_t base, unsigned exponent) {
@@ -29,8 +31,9 @@ void store_carry(exact_integer& n, std::uint64_t carry) {
   }
 }
 
-// n = n × step for a step of at most 2^32: one product a limb.
-void multiply_by_step(exact_integer& n, std::uint64_t step) {
+// n = n × step for a step of at most 2^32: one product a limb. One copy of the loop serves
+// every power (inlined into each, it cost clang's build a page of program text).
+[[gnu::noinline]] void multiply_by_step(exact_integer& n, std::uint64_t step) {
   std::uint64_t carry = 0;
   for (unsigned i = 0; i < n.count; ++i) {
     const std::uint64_t product = n.limbs[i] * step + carry;
@@ -52,7 +55,7 @@ exact_integer exact_integer_of(std::uint32_t* limbs, unsigned capacity, std::uin
 exact_integer exact_copy(std::uint32_t* limbs, unsigned capacity, const exact_integer& n) {
   const bool fits = n.count <= capacity;
   exact_integer copy{limbs, capacity, fits ? n.count : capacity, n.cut || !fits};
-  for (unsigned i = 0; i < copy.count; ++i) limbs[i] = n.limbs[i];
+  std::memcpy(limbs, n.limbs, copy.count * sizeof *limbs);
   return copy;
 }
 
@@ -106,8 +109,8 @@ void multiply_by_power_of_ten(exact_integer& n, unsigned exponent) {
     const unsigned room = n.capacity - n.count;
     const unsigned shift = whole_limbs < room ? whole_limbs : room;
     if (shift < whole_limbs) n.cut = true;
-    for (unsigned i = n.count; i-- > 0;) n.limbs[i + shift] = n.limbs[i];
-    for (unsigned i = 0; i < shift; ++i) n.limbs[i] = 0;
+    std::memmove(n.limbs + shift, n.limbs, n.count * sizeof *n.limbs);
+    std::memset(n.limbs, 0, shift * sizeof *n.limbs);
     n.count += shift;
   }
   multiply_by_step(n, power_of(10, exponent % exact_limb_digits));
