@@ -1,5 +1,8 @@
 // The one rounding of a decimal number to the nearest double: a guess in extended precision,
 // then an exact comparison with the halfway points of the candidate double, step by step.
+//
+// The steps: 1. the guess; 2. the guess held to the finite doubles; 3. the exact correction,
+// from candidate to neighbour until the value lies between the halfway points.
 #include "numeric/decimal_to_double.h"
 
 #include <bit>
