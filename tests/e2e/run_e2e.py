@@ -11,6 +11,8 @@ wine (argument 0 through the launcher, a Windows program). Under wine the clock 
 others on the real clock and accepts a running-time line before the closing line; and wine draws
 its console on a terminal instead of passing the bytes, so the terminal cases are left out too. A case that
 needs an empty argument vector runs only where the helper that makes one can start the program.
+A run sees only the locale variables that its case names (under wine the runner's own, by which
+wine reads the command line), and any run on the real clock may write a running-time line.
 
 With --valgrind a sample of the table runs under valgrind's memcheck, and a case fails also when
 memcheck reports anything (the lottery block may stay reachable: that is no error).
@@ -46,7 +48,7 @@ WINDOWS_COMMAND_LINE_LIMIT = 32767
 WINDOWS_WHOLE_ARGUMENT = re.compile(rb'[!#-~]*')
 
 # The locale variables: a run gets only those its case names, since a terminal's bytes depend on
-# them.
+# them (except under wine, which reads the command line by them).
 LOCALE_VARIABLES = ("LC_ALL", "LC_CTYPE", "LANG")
 
 # Modes whose bytes come back to be compared, one stream each.
@@ -233,8 +235,11 @@ def nonblocking_pipe(full: bool):
 
 def start_case(c: Case, options, valgrind_log=None):
     env = dict(os.environ, TZ="UTC")
-    for name in LOCALE_VARIABLES:
-        env.pop(name, None)
+    kind = emulator_kind(options.emulator_words)
+    # wine reads the command line's bytes by the locale, so it keeps the runner's own.
+    if kind != "wine":
+        for name in LOCALE_VARIABLES:
+            env.pop(name, None)
     env.update(c.environment)
     # For a build with AddressSanitizer under the preloaded clock library: the runtime need not
     # come first among the libraries, and the allocator must not read the monotonic clock, which
@@ -243,7 +248,6 @@ def start_case(c: Case, options, valgrind_log=None):
         os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0",
         "allocator_release_to_os_interval_ms=-1"]))
     kept = (valgrind_log,) if valgrind_log is not None else ()
-    kind = emulator_kind(options.emulator_words)
     if c.clock is not None and kind != "wine":
         env["FAKETIME"] = c.clock
         if kind != "qemu":
