@@ -3,11 +3,7 @@ file at its size limit, non-blocking pipes that fill up. Each ends with its own 
 signal, and loses no byte that could be delivered."""
 from table import *  # noqa: F401,F403
 from cases_front import help_stderr
-
-DOMAIN_REPORT = b"pow: DOMAIN error\r\n"
-
-# Linux passes one argument of at most 128 KiB including its terminating NUL (MAX_ARG_STRLEN).
-LONGEST = 128 * 1024 - 1
+from cases_hostile import LONGEST
 
 
 def glyphs(data: bytes) -> bytes:
@@ -59,8 +55,8 @@ CASES += [
     case("terminal, UTF-8 locale: help redirected beside the terminal", ["/?"],
          stderr=help_stderr(b"tarvex"), code=2, clock=None, argv0=b"tarvex",
          stdout_to="lone terminal", environment=utf8),
-    case("terminal, UTF-8 locale: usage, standard error redirected", [], stdout=glyphs(USAGE_STDOUT),
-         stderr=USAGE_STDERR, code=1, clock=None, stdout_to="lone terminal", environment=utf8),
+    usage("terminal, UTF-8 locale: usage, standard error redirected", [],
+          stdout_to="lone terminal", environment=utf8),
     case("pipe, UTF-8 locale: help", ["/?"], stderr=help_stderr(b"tarvex"), code=2, clock=None,
          argv0=b"tarvex", environment=utf8),
     case("one pipe, UTF-8 locale: fault report", ["1e39", "+", "1"], stdout=OVERFLOW_REPORT,
@@ -94,17 +90,17 @@ CASES += [
 # arrives once, in order.
 long_path = b"/" + b"x" * (LONGEST - 1)
 CASES += [
-    case("non-blocking: sum into a full pipe", ["3", "+", "4"], stderr=after_rows("\t7.00"),
-         stderr_to="nonblocking full"),
+    result("non-blocking: sum into a full pipe", ["3", "+", "4"], "7.00",
+           stderr_to="nonblocking full"),
     case("non-blocking: root's result into a full pipe", ["3", "::", "27"],
          stdout=dos("\t3.0000"), stderr=CLOSING, stdout_to="nonblocking full"),
-    case("non-blocking: fault report into a full pipe", ["1e39", "+", "1"],
-         stderr=OVERFLOW_REPORT, code=132, stderr_to="nonblocking full"),
-    case("non-blocking: usage, both into full pipes", [], stdout=USAGE_STDOUT,
-         stderr=USAGE_STDERR, code=1, clock=None, stdout_to="nonblocking full",
-         stderr_to="nonblocking full"),
+    overflow("non-blocking: fault report into a full pipe", ["1e39", "+", "1"],
+             stderr_to="nonblocking full"),
+    usage("non-blocking: usage, both into full pipes", [], stdout_to="nonblocking full",
+          stderr_to="nonblocking full"),
 ]
-# A long help screen outruns its reader many times over; one run in ten arrived whole before.
+# A long help screen outruns its reader many times over: before, one run in ten or fewer arrived
+# whole.
 CASES += [
     case("non-blocking: longest help into a reading pipe, run %d" % run, ["/?"],
          stderr=help_stderr(long_path), code=2, clock=None, argv0=long_path,

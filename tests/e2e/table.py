@@ -75,7 +75,7 @@ class Case:
     # "lone terminal": standard output alone on a terminal
     stdout_to: str = "pipe"
     stderr_to: str = "pipe"     # as stdout_to, but no terminal
-    # The run's locale variables (LC_ALL, LC_CTYPE, LANG): the runner's own never reach it.
+    # The run's locale variables (LC_ALL, LC_CTYPE, LANG), in place of the runner's own.
     environment: dict = field(default_factory=dict)
     file_size_limit: int | None = None  # bytes, a multiple of 1024 (ulimit -f); None: none
 
