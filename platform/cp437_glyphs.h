@@ -9,9 +9,9 @@
 // The most bytes that one byte's glyph takes in UTF-8 (every glyph lies below U+10000).
 constexpr std::size_t longest_utf8_glyph = 3;
 
-// Writes the UTF-8 of the byte's glyph to out (room for longest_utf8_glyph bytes) and returns
-// how many bytes it took.
-std::size_t utf8_glyph(unsigned char byte, char* out);
+// Writes the UTF-8 of the bytes' glyphs to out, which has room for longest_utf8_glyph bytes a
+// byte, and returns how many bytes it wrote.
+std::size_t utf8_glyphs(const char* bytes, std::size_t size, char* out);
 
 // The byte's glyph as one UTF-16 unit.
 char16_t utf16_glyph(unsigned char byte);

@@ -84,11 +84,7 @@ void write_glyphs(int descriptor, const char* bytes, std::size_t size) {
   char utf8[piece * longest_utf8_glyph];
   while (size > 0) {
     const std::size_t count = size < piece ? size : piece;
-    std::size_t length = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      length += utf8_glyph(static_cast<unsigned char>(bytes[i]), utf8 + length);
-    }
-    if (!write_all(descriptor, utf8, length)) return;
+    if (!write_all(descriptor, utf8, utf8_glyphs(bytes, count, utf8))) return;
     bytes += count;
     size -= count;
   }
