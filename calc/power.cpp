@@ -1,6 +1,8 @@
 // The power and the root, and the power function with its domain report.
 #include "calc/power.h"
 
+#include <cstdint>
+
 #include "numeric/extended.h"
 #include "numeric/extended_log2_exp2.h"
 #include "numeric/float_fault.h"
@@ -13,11 +15,11 @@ using tarvex::power_kind;
 using tarvex::power_outcome;
 
 // The result of every overflowing power, with the sign of the true result.
-constexpr double largest_double = double_of(0x1p1024L - 0x1p971L);  // exact in a double
+constexpr double largest_double = 0x1p1023 * (2 - 0x1p-52);
 
 // Half-way between the largest double and 2^1024: from here on an extended rounds beyond the
 // double range.
-constexpr extended double_overflow_bound = 0x1p1024L - 0x1p970L;
+constexpr extended double_overflow_bound = extended_constant((std::uint64_t{1} << 54) - 1, 970);
 
 // Beyond this |t|, 2^t lies far above the double range or far below half the smallest
 // subnormal (2^-1075); inside it the scaling by 2^n stays in the extended normal range.
@@ -56,7 +58,7 @@ whole_exponent whole_exponent_of(double y) {
   if (magnitude >= all_doubles_even) return {true, false};
   const extended value = extended_of(y);
   if (extended_nearest_whole(value) != value) return {false, false};
-  const extended half = extended_multiply(value, 0.5L);
+  const extended half = extended_multiply(value, 0.5);
   return {true, extended_nearest_whole(half) != half};
 }
 
@@ -108,7 +110,7 @@ power_outcome power_of_magnitude(double magnitude, double y, bool negative) {
   // 2^n is exact and keeps the product in the extended normal range.
   const split_exponent parts = split_of(t);
   const extended value =
-      extended_multiply(exp2_of(parts.f), extended_power_of_two(static_cast<int>(parts.n)));
+      extended_multiply(exp2_of(parts.f), extended_power_of_two(int_toward_zero(parts.n)));
 
   // Near the top of the double range: the rounding itself would overflow. Only a value below
   // the bound is ever rounded, so that no compiler can round the other one early.
@@ -173,7 +175,7 @@ void show_root(double a, double b) {
   // The reciprocal would overflow in its rounding to double: tested here, before dividing.
   const double index_magnitude = a < 0 ? -a : a;
   if (index_magnitude <= smallest_index_with_reciprocal) float_fault_exit(fault_kind::overflow);
-  const double e = double_of(extended_divide(1.0L, extended_of(a)));  // 0 for an infinite index
+  const double e = double_of(extended_divide(1.0, extended_of(a)));  // 0 for an infinite index
   const double r = tarvex::pow(b, e).result;
   console_write(console_stream::output, "\t"_cp437, format_fixed(r, 4).view());
 }

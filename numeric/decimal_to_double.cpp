@@ -22,7 +22,8 @@ constexpr std::uint64_t leading_bit = std::uint64_t{1} << fraction_bits;  // 2^5
 constexpr int lowest_exponent = -1074;  // of the significand's last bit, subnormals and biased 1
 // The halfway point above the largest double, (2·(2^53 − 1) + 1) · 2^970, is where infinity
 // begins; the correction reaches it like any other halfway point.
-static_assert((2 * 0x1.fffffffffffffp52L + 1) * 0x1p970L == 0x1p1024L - 0x1p970L);
+static_assert(extended_constant(2 * ((leading_bit << 1) - 1) + 1, 970) ==
+              extended_constant((leading_bit << 2) - 1, 970));
 
 // A whole number of up to 2048 bits in 32-bit limbs, least significant first. The largest
 // that a comparison builds stays below 1300 bits (40 digits × 10^308, or 40 digits × 2^1075,

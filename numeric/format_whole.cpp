@@ -94,18 +94,21 @@ void append_digits(whole_text& text, const decimal_limbs& n) {
 }  // namespace
 
 whole_text format_whole(extended value) {
-  const extended_parts parts = parts_of(value);
+  const extended_fields fields = fields_of(value);
   whole_text text;
   text.size = 0;
-  if (parts.negative) append(text, '-');
-  if (!parts.finite) {
-    // The significand's bits below its leading bit tell a NaN from an infinity.
-    constexpr std::uint64_t fraction_mask = ~(std::uint64_t{1} << 63);
-    append(text, (parts.significand & fraction_mask) == 0 ? "inf" : "nan");
+  if (fields.negative) append(text, '-');
+  if (is_nan(fields)) {
+    append(text, "nan");
     return text;
   }
-  decimal_limbs n = limbs_of(rounded_whole(parts.significand, -parts.exponent));
-  multiply_by_power_of_two(n, parts.exponent);
+  if (is_infinite(fields)) {
+    append(text, "inf");
+    return text;
+  }
+  const int exponent = lowest_bit_exponent(fields);
+  decimal_limbs n = limbs_of(rounded_whole(fields.significand, -exponent));
+  multiply_by_power_of_two(n, exponent);
   append_digits(text, n);
   return text;
 }

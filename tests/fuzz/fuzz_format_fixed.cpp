@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "numeric/extended.h"
+#include "numeric/fp_environment.h"
 #include "numeric/format_fixed.h"
 
 namespace {

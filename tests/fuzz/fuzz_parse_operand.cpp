@@ -9,7 +9,7 @@
 #include <string>
 
 #include "exact_integer.h"
-#include "numeric/extended.h"
+#include "numeric/fp_environment.h"
 #include "numeric/parse.h"
 
 namespace {

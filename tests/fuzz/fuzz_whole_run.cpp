@@ -17,7 +17,7 @@
 
 #include "calc/lotto.h"
 #include "front/command_line.h"
-#include "numeric/extended.h"
+#include "numeric/fp_environment.h"
 #include "numeric/parse.h"
 #include "platform/console.h"
 #include "platform/in_memory_run.h"

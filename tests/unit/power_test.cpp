@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -245,21 +246,31 @@ TEST(Power, AgreesWithTheLibraryOverRandomOperands) {
   }
 }
 
+// An extended value as this platform's long double (exact where that has 64 bits or more).
+long double long_double_of(extended value) {
+  const extended_fields fields = fields_of(value);
+  const long double magnitude =
+      std::ldexp(static_cast<long double>(fields.significand), lowest_bit_exponent(fields));
+  return fields.negative ? -magnitude : magnitude;
+}
+
 // log2 and exp2 alone, against the library's extended log2l and exp2l: within two extended ulps.
+// Where long double is narrower than the format, the library is no reference.
 TEST(Power, Log2AndExp2AgreeWithTheLibrary) {
+  if (LDBL_MANT_DIG < 64) GTEST_SKIP() << "long double has only " << LDBL_MANT_DIG << " bits";
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> unit(0, 1);
   for (int i = 0; i < 100000; ++i) {
     const double x = std::ldexp(1 + unit(random), static_cast<int>(unit(random) * 2098) - 1074);
     const extended_pair log2_x = log2_of(x);
     const long double expected_log2 = log2l(x);
-    ASSERT_LE(std::abs((log2_x.high + log2_x.low) - expected_log2),
+    ASSERT_LE(std::abs(long_double_of(log2_x.high) + long_double_of(log2_x.low) - expected_log2),
               2 * std::abs(expected_log2) * 0x1p-64L)
         << std::hexfloat << x;
 
-    const long double f = unit(random) - 0.5L;
+    const double f = unit(random) - 0.5;
     const long double expected_exp2 = exp2l(f);
-    ASSERT_LE(std::abs(exp2_of({f, 0}) - expected_exp2), 2 * expected_exp2 * 0x1p-64L)
+    ASSERT_LE(std::abs(long_double_of(exp2_of({f, 0})) - expected_exp2), 2 * expected_exp2 * 0x1p-64L)
         << std::hexfloat << f;
   }
 }
