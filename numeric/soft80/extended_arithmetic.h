@@ -101,12 +101,19 @@ constexpr extended_fields infinity(bool negative) {
 // What the x87 gives for an invalid operation under a masked exception.
 constexpr extended_fields default_nan = {true, special_exponent, integer_bit | quiet_bit};
 
-// A NaN operand passes through, made quiet; of two NaNs the one with the larger significand.
+constexpr bool is_quiet(extended_fields nan) { return (nan.significand & quiet_bit) != 0; }
+
+// Which of two NaNs the x87 passes on: a quiet one before a signalling one; of two alike the
+// one with the larger significand; of equal significands the positive one.
+constexpr extended_fields chosen_nan(extended_fields a, extended_fields b) {
+  if (is_quiet(a) != is_quiet(b)) return is_quiet(a) ? a : b;
+  if (a.significand != b.significand) return a.significand > b.significand ? a : b;
+  return a.negative ? b : a;
+}
+
+// A NaN operand passes through, made quiet (of two, the one that chosen_nan picks).
 constexpr extended_fields nan_result(extended_fields a, extended_fields b) {
-  extended_fields chosen = a;
-  if (!is_nan(a) || (is_nan(b) && (b.significand | quiet_bit) > (a.significand | quiet_bit))) {
-    chosen = b;
-  }
+  extended_fields chosen = !is_nan(a) ? b : !is_nan(b) ? a : chosen_nan(a, b);
   chosen.significand |= quiet_bit;
   return chosen;
 }
