@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/power.h"
+#include "numeric/power.h"
 #include "error_stream_capture.h"
 #include "numeric/extended_log2_exp2.h"
 
