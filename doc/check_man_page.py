@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """Checks the manual page against the built program: every example call in it is run and its
-output compared with what the page says, and the two screens are compared line by line.
+output compared with what the page says, and the two screens are compared line by line; then
+the page as a reader gets it: rendered at 80 columns, no line wider and no word hyphenated, the
+sections a German reader looks for in their order, a date in the header.
 
 usage: check_man_page.py --binary PATH --page PATH
 
-In an example block (.EX to .EE) a line that begins with "tarvex " is a call; the text from the
-first run of two or more blanks on, and the indented lines below it, are its output, compared
+In an example block (.EX to .EE) a line that begins with "tarvex " is a call, written as a shell
+command line: what the shell would expand (*, ?, [ and bash's !) must be quoted. The text from
+the first run of two or more blanks on, and the indented lines below it, are its output, compared
 word for word without the leading tab and the closing line. A block after the comment
 '.\\" screen: usage' or '.\\" screen: help' is that screen as an 80-column console shows it.
 """
 import argparse
 import re
+import shlex
+import shutil
 import subprocess
 import sys
 
@@ -20,6 +25,18 @@ ESCAPES = {
     r"\(:a": "ä", r"\(:o": "ö", r"\(:u": "ü", r"\(:U": "Ü", r"\(ss": "ß",
 }
 ESCAPE_PATTERN = re.compile("|".join(re.escape(e) for e in ESCAPES))
+
+# What a shell expands in an unquoted word: file name patterns, and bash's history.
+SHELL_EXPANDS = re.compile(r"[*?\[!]")
+
+# The sections in the order a German reader looks for them; others may stand between.
+SECTIONS = ["NAME", "ÜBERSICHT", "BESCHREIBUNG", "OPERATOREN", "BEISPIELE", "EXIT-STATUS",
+            "UMGEBUNG", "SIEHE AUCH", "AUTOREN", "FEHLER MELDEN"]
+WIDTH = 80
+# The header's third field: the date of the page's last change.
+HEADER_DATE = re.compile(r'^\.TH \S+ \d+ "?\d{4}-\d\d-\d\d"? ', re.MULTILINE)
+# A word that the typesetter broke at a line's end: a hyphen after a letter, a small letter on.
+HYPHENATED = re.compile(r"[a-zäöüß][-\u2010]$")
 
 RUNNING_TIME = re.compile(r"\t\t\t Zeit: -?\d+ Sek\.\n")
 FAULT = re.compile(r"Laufzeitfehler M61(\d\d)")
@@ -55,7 +72,7 @@ def read_examples(start: int, lines):
             if current:
                 yield current
             call, *output = re.split(r" {2,}", line, maxsplit=1)
-            current = (start + offset, call.split()[1:], " ".join(output).split())
+            current = (start + offset, call, " ".join(output).split())
         elif current and line.startswith("  ") and line.strip():
             current[2].extend(line.split())
         else:
@@ -85,7 +102,19 @@ def console_lines(raw: bytes):
     return [row.rstrip() for row in rows]
 
 
-def check_example(binary, number, arguments, expected):
+def shell_words(number, call):
+    """The arguments that a shell passes for the call, or a failure: a word the shell would
+    expand."""
+    for word in call.split():
+        if SHELL_EXPANDS.search(word) and not (word.startswith("'") and word.endswith("'")):
+            return None, f"line {number}: {call}: quote {word} as a shell needs it"
+    return shlex.split(call)[1:], None
+
+
+def check_example(binary, number, call, expected):
+    arguments, failure = shell_words(number, call)
+    if failure:
+        return failure
     done = run(binary, arguments, together=True)
     text = RUNNING_TIME.sub("", done.stdout.decode("cp437").replace("\r\n", "\n"))
     fault = FAULT.search(" ".join(expected))
@@ -113,6 +142,41 @@ def check_screen(binary, number, label, lines):
     return None
 
 
+def render(page_path: str):
+    """The page as man shows it on an 80-column terminal, one string a line."""
+    groff = shutil.which("groff")
+    if groff is None:
+        sys.exit("groff is needed to render the page (Debian package groff-base)")
+    done = subprocess.run([groff, "-man", "-Tutf8", f"-rLL={WIDTH}n", f"-rLT={WIDTH}n", "-P-cbou",
+                           page_path], stdout=subprocess.PIPE, check=True, timeout=60)
+    return done.stdout.decode("utf-8").splitlines()
+
+
+def check_rendering(rendered):
+    failures = []
+    for number, line in enumerate(rendered, 1):
+        if len(line) > WIDTH:
+            failures.append(f"rendered line {number} is {len(line)} columns wide: {line.strip()}")
+    for number, (line, following) in enumerate(zip(rendered, rendered[1:]), 1):
+        next_word = following.split()[0] if following.split() else ""
+        if HYPHENATED.search(line.rstrip()) and next_word[:1].islower():
+            failures.append(f"rendered line {number} hyphenates a word: "
+                            f"{line.split()[-1]} {next_word}")
+    return failures
+
+
+def check_layout(page: str):
+    failures = []
+    if not HEADER_DATE.search(page):
+        failures.append(".TH has no date (YYYY-MM-DD) as its third field")
+    found = [unescape(line[4:].strip('"'), 0) for line in page.splitlines()
+             if line.startswith(".SH ")]
+    required = [name for name in found if name in SECTIONS]
+    if required != SECTIONS:
+        failures.append(f"sections {required}, wanted {SECTIONS} in this order")
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--binary", required=True)
@@ -121,20 +185,21 @@ def main():
     with open(options.page, encoding="ascii") as handle:
         page = handle.read()
 
-    failures, checked = [], 0
+    # One entry a check: the failure's text, or None.
+    results = []
     for label, start, lines in read_blocks(page):
         if label:
-            failures.append(check_screen(options.binary, start, label, lines))
-            checked += 1
+            results.append(check_screen(options.binary, start, label, lines))
             continue
-        for number, arguments, expected in read_examples(start, lines):
-            failures.append(check_example(options.binary, number, arguments, expected))
-            checked += 1
-    failures = [f for f in failures if f]
+        for number, call, expected in read_examples(start, lines):
+            results.append(check_example(options.binary, number, call, expected))
+    for problems in (check_layout(page), check_rendering(render(options.page))):
+        results.append("\n".join(problems) or None)
+    failures = [result for result in results if result]
     for failure in failures:
         print(failure)
-    print(f"{checked - len(failures)} passed, {len(failures)} failed")
-    return 1 if failures or checked == 0 else 0
+    print(f"{len(results) - len(failures)} passed, {len(failures)} failed")
+    return 1 if failures or not results else 0
 
 
 if __name__ == "__main__":

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds tarvex and runs every test: installs the Debian packages that the tests need where they
-# are missing (apt-get, as root), then configures, builds and tests the release build.
+# are missing (apt-get, as root), then configures the release build with its tests, builds it and
+# runs them all, the valgrind sample too (ctest --preset release -LE valgrind leaves it out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The build, GoogleTest, the end-to-end runner, its frozen clock, and valgrind for its sample.
-needed=(cmake ninja-build g++ libgtest-dev python3 faketime valgrind)
+# The build, GoogleTest, the end-to-end runner, its frozen clock, valgrind for its sample, and
+# groff to render the manual page.
+needed=(cmake ninja-build g++ libgtest-dev python3 faketime valgrind groff-base)
 missing=()
 for package in "${needed[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
@@ -20,4 +22,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq "${missing[@]}"
 fi
 
-cmake --workflow --preset release
+# TARVEX_TESTS=ON: a build that cannot have its tests stops here instead of testing nothing.
+cmake --preset release -DTARVEX_TESTS=ON
+cmake --build --preset release
+ctest --preset release
