@@ -2,6 +2,7 @@
 // the integer emulation against this machine's own x87 where it has one.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <cstdio>
@@ -153,7 +154,9 @@ TEST(ExtendedArithmetic, WidensDoublesExactly) {
       {0x1.8p-1070, {false, bias - 1070, integer_bit | (integer_bit >> 1)}},
       {0x1.fffffffffffffp1023, {false, bias + 1023, ~std::uint64_t{0} << 11}},
       {-__builtin_inf(), {true, special, integer_bit}},
-      {__builtin_nan(""), {false, special, integer_bit | extended_format::quiet_bit}},
+      // by its bits: the platform's own quiet NaN need not set the top fraction bit (mips64el)
+      {std::bit_cast<double>(std::uint64_t{0x7FF8000000000000}),
+       {false, special, integer_bit | extended_format::quiet_bit}},
   };
   for (const auto& c : cases) {
     const x87_value got = x87_of(fields_of(extended_of(c.value)));
