@@ -83,7 +83,10 @@ void draw_lotto_numbers_into(std::int16_t* slots) {
 }
 
 void draw_lotto_numbers() {
-  lotto_block = static_cast<std::int16_t*>(std::malloc(slot_count * sizeof *lotto_block));
+  // A run draws at most once; a process that draws again (a test) reuses the block it holds.
+  if (lotto_block == nullptr) {
+    lotto_block = static_cast<std::int16_t*>(std::malloc(slot_count * sizeof *lotto_block));
+  }
   draw_lotto_numbers_into(lotto_block);
 }
 

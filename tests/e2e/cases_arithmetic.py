@@ -2,21 +2,8 @@
 from table import *  # noqa: F401,F403
 
 
-def result(name, args, text):
-    """A result row: a tab and the number, then the closing line."""
-    return case(name, args, stderr=after_rows("\t" + text))
-
-
 def refused(name, args):
-    return case(name, args, stderr=after_rows("Nicht definiert"))
-
-
-def invalid(name, args):
-    return case(name, args, stderr=INVALID_REPORT, code=129)
-
-
-def overflow(name, args):
-    return case(name, args, stderr=OVERFLOW_REPORT, code=132)
+    return writes(name, args, "Nicht definiert")
 
 
 CASES = [

@@ -5,10 +5,6 @@ FACTORIAL_REFUSAL = "\t Fakultät nur bis einschließlich 22 !"
 FIBONACCI_REFUSAL = "\t Fibunacci-Zahlen nur bis einschließlich 30 !"
 
 
-def writes(name, args, text, **fields):
-    return case(name, args, stderr=after_rows(text), **fields)
-
-
 def lotto_row(*numbers) -> str:
     """The draw's row: a line feed and a tab, then each number in a field of four."""
     return "\n\t" + "".join("%4d" % n for n in numbers)
@@ -59,6 +55,11 @@ CASES = [
            clock=frozen(epoch_with_seed(5))),
     writes("lottery: seed 137, two redraws", ["l"], lotto_row(5, 8, 15, 17, 41, 46),
            clock=frozen(epoch_with_seed(137))),
+    # All 16 bits seed: the top bit set, and every bit set.
+    writes("lottery: seed 0x8001", ["L"], lotto_row(13, 23, 31, 33, 44, 47),
+           clock=frozen(epoch_with_seed(0x8001))),
+    writes("lottery: seed 65535", ["l"], lotto_row(4, 10, 36, 37, 46, 49),
+           clock=frozen(epoch_with_seed(65535))),
     writes("lottery: 65536 seconds later, the same draw", ["l"], lotto_row(5, 8, 15, 17, 41, 46),
            clock=frozen(epoch_with_seed(137, DEFAULT_EPOCH + 0x10000))),
     # The draw reads the clock itself: its reading, the second of three, is the seed.

@@ -27,10 +27,6 @@ MAKER_LINE = dos("tarvex 1.0.0 - Rechner für die Kommandozeile - (c) 2026 die t
 assert len(MAKER_LINE) == 80
 
 
-def usage(name, args, **fields):
-    return case(name, args, stdout=USAGE_STDOUT, stderr=USAGE_STDERR, code=1, clock=None, **fields)
-
-
 def only_closing(name, args, **fields):
     return case(name, args, stderr=CLOSING, **fields)
 

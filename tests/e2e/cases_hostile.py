@@ -4,18 +4,8 @@ argument 0, and format directives in argument 0. Each ends with its own exit cod
 from table import *  # noqa: F401,F403
 from cases_front import help_stderr
 
-DOMAIN_REPORT = b"pow: DOMAIN error\r\n"
-
 # Linux passes one argument of at most 128 KiB including its terminating NUL (MAX_ARG_STRLEN).
 LONGEST = 128 * 1024 - 1
-
-
-def usage(name, args, **fields):
-    return case(name, args, stdout=USAGE_STDOUT, stderr=USAGE_STDERR, code=1, clock=None, **fields)
-
-
-def result(name, args, text, **fields):
-    return case(name, args, stderr=after_rows("\t" + text), **fields)
 
 
 # Every kind of run against every way an output can fail: what the other stream receives, and

@@ -6,12 +6,8 @@ from table import *  # noqa: F401,F403
 LARGEST = "1797693134862316" + "0" * 293 + ".0000"
 assert len(LARGEST) == 314
 
-# The power function's report: raw bytes on standard error, before the result.
-DOMAIN_REPORT = b"pow: DOMAIN error\r\n"
-
-
-def power(name, args, text):
-    return case(name, args, stderr=after_rows("\t" + text))
+# A power's row is a result row on standard error.
+power = result
 
 
 def power_refused(name, args):
@@ -26,8 +22,8 @@ def root_refused(name, args):
     return case(name, args, stdout=dos("\t0.0000"), stderr=DOMAIN_REPORT + CLOSING)
 
 
-def reciprocal_overflow(name, args):
-    return case(name, args, stderr=OVERFLOW_REPORT, code=132)
+# The root's reciprocal beyond the double range ends the run with the overflow fault.
+reciprocal_overflow = overflow
 
 
 CASES = [

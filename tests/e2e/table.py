@@ -34,6 +34,9 @@ def fault_report(digits: str, kind_text: str) -> bytes:
 OVERFLOW_REPORT = fault_report("04", "Überlauf")
 INVALID_REPORT = fault_report("01", "ungültig")
 
+# The power function's report: raw bytes on standard error, before the result.
+DOMAIN_REPORT = b"pow: DOMAIN error\r\n"
+
 USAGE_STDOUT = b"\a"
 USAGE_STDERR = dos("\nSyntax: tarvex Zahl1 (+, -, *, /, ...) Zahl2"
                    "\noder  : tarvex Zahl [f][!], tarvex L"
@@ -75,6 +78,34 @@ def case(name, args, **fields) -> Case:
     return Case(name=name, args=list(args), **fields)
 
 
+# The rows that several tables share.
+
+def usage(name, args, **fields):
+    """A call that the gate refuses: the bell, the usage screen, exit code 1, on any clock."""
+    return case(name, args, stdout=USAGE_STDOUT, stderr=USAGE_STDERR, code=1, clock=None, **fields)
+
+
+def writes(name, args, text, **fields):
+    """A calculation run whose rows write this text on standard error."""
+    return case(name, args, stderr=after_rows(text), **fields)
+
+
+def result(name, args, text, **fields):
+    """A result row on standard error: a tab and the number, then the closing line."""
+    return writes(name, args, "\t" + text, **fields)
+
+
+def invalid(name, args, **fields):
+    """A run that ends with the invalid-operation fault."""
+    return case(name, args, stderr=INVALID_REPORT, code=129, **fields)
+
+
+def overflow(name, args, **fields):
+    """A run that ends with the overflow fault."""
+    return case(name, args, stderr=OVERFLOW_REPORT, code=132, **fields)
+
+
 __all__ = ["Case", "case", "dos", "CLOSING", "after_rows", "fault_report", "OVERFLOW_REPORT",
-           "INVALID_REPORT", "USAGE_STDOUT", "USAGE_STDERR", "epoch_with_seed", "frozen",
-           "stepping", "DEFAULT_EPOCH"]
+           "INVALID_REPORT", "DOMAIN_REPORT", "USAGE_STDOUT", "USAGE_STDERR", "epoch_with_seed",
+           "frozen", "stepping", "DEFAULT_EPOCH", "usage", "writes", "result", "invalid",
+           "overflow"]

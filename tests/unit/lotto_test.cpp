@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "error_stream_capture.h"
@@ -94,24 +95,31 @@ TEST(DrawLottoNumbers, RefusedMemoryWritesOnlyItsTwoTexts) {
             "\r\n\tDiese Verarbeitung ist derzeit nicht m\x94glich : \r\n\tZuwenig Speicherplatz !");
 }
 
-// The row of the draw seeded by the clock's low 16 bits: "\n\t", then six fields of four.
-TEST(DrawLottoNumbers, WritesTheSortedDrawOfTheClockSeed) {
-  std::string written;
-  std::int32_t before, after;
-  do {  // retried when the clock's second changes during the draw
-    before = clock_seconds();
-    written = captured_error([] { draw_lotto_numbers(); });
-    after = clock_seconds();
-  } while (before != after);
-
-  lotto_generator generator = seeded_lotto_generator(static_cast<std::uint16_t>(before & 0xFFFF));
+// The row that the draw of this clock reading writes: "\r\n\t", then six fields of four.
+std::string row_of_reading(std::int32_t reading) {
+  lotto_generator generator = seeded_lotto_generator(static_cast<std::uint16_t>(reading & 0xFFFF));
   six_numbers slots{};
   fill_lotto_slots(slots.data(), generator);
   std::sort(slots.begin(), slots.end());
   char row[64];
   std::snprintf(row, sizeof row, "\r\n\t%4d%4d%4d%4d%4d%4d", slots[0], slots[1], slots[2],
                 slots[3], slots[4], slots[5]);
-  EXPECT_EQ(written, row);
+  return row;
+}
+
+// One draw, seeded by the clock's low 16 bits. It reads the clock between the test's two
+// readings, which a change of second can part: its row is the one of either reading. (Drawing
+// again until both agreed took a second block while the first stayed with the run.)
+TEST(DrawLottoNumbers, WritesTheSortedDrawOfTheClockSeed) {
+  const std::int32_t before = clock_seconds();
+  const std::string written = captured_error([] { draw_lotto_numbers(); });
+  const std::int32_t after = clock_seconds();
+  if (before == after) {
+    EXPECT_EQ(written, row_of_reading(before));
+  } else {
+    EXPECT_TRUE(written == row_of_reading(before) || written == row_of_reading(after))
+        << written << " is the draw of neither " << before << " nor " << after;
+  }
 }
 
 }  // namespace

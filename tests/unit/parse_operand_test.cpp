@@ -60,9 +60,10 @@ TEST(ParseOperand, Grammar) {
   for (const operand_case& c : grammar_cases) expect_converts(c.text, c.expected);
 }
 
+// Only a zero text drops its sign: a negative value too small for a double keeps it, as −0.
 TEST(ParseOperand, NegativeValueThatVanishesIsZero) {
-  EXPECT_EQ(parse_operand("-1e-400"), 0.0);
-  EXPECT_EQ(parse_operand("-1e-99999"), 0.0);
+  expect_converts("-1e-400", -0.0);
+  expect_converts("-1e-99999", -0.0);
 }
 
 // The first 25 significant digits count: the 25th rounds the 24th half up, the rest only
@@ -89,6 +90,8 @@ const operand_case digit_limit_cases[] = {
     {"9007199254740993", 9007199254740992.0},
     {"9007199254740993.00000001", 9007199254740994.0},
     {"9007199254740993.000000001", 9007199254740992.0},
+    // a 25th digit of exactly 5 rounds the 24th up, off the tie
+    {"9007199254740993.000000005", 9007199254740994.0},
 };
 
 TEST(ParseOperand, TwentyFiveDigitRule) {

@@ -46,6 +46,8 @@ const power_case class_cases[] = {
     {2, 0x1.fffffffffffffp+9, 0x1.ffffffffffd3ap+1023, none},  // just below 2^1024
     {largest, 1, largest, none},
     {2, 1024, largest, overflow},
+    // 2^1024 − 2^970 exactly, halfway between the largest double and 2^1024: rounds to 2^1024
+    {38041474350049.758, 22.698738899866282, largest, overflow},
     {1, 1e300, 1, none},
     {1e300, 1e300, largest, overflow},  // t about 1e303: decided before any scaling
     {0.5, 1e300, 0, none},
@@ -178,17 +180,76 @@ void add_powers_of_two(std::vector<exact_power>& family) {
   }
 }
 
+// The power gives exactly this double, as an ordinary result.
+testing::AssertionResult gives_exactly(const exact_power& p) {
+  const tarvex::power_outcome outcome = tarvex::pow(p.x, p.y);
+  if (outcome.result == p.result && outcome.kind == power_kind::none) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << std::hexfloat << "pow(" << p.x << ", " << p.y
+                                     << ") = " << outcome.result << " of kind "
+                                     << kind_name(outcome.kind) << ", not " << p.result;
+}
+
 TEST(Power, ExactPowersComeOutExact) {
   std::vector<exact_power> family;
   add_odd_powers(family);
   add_powers_of_two(family);
   ASSERT_GT(family.size(), 10000u);
-  for (const exact_power& p : family) {
-    const tarvex::power_outcome outcome = tarvex::pow(p.x, p.y);
-    ASSERT_EQ(outcome.result, p.result)
-        << std::hexfloat << "pow(" << p.x << ", " << p.y << ") = " << outcome.result;
-    ASSERT_EQ(outcome.kind, power_kind::none);
-  }
+  for (const exact_power& p : family) ASSERT_TRUE(gives_exactly(p));
+}
+
+// Bases in (1, 2), most just above 1, with exponents that bring the power near the ends of the
+// double range: an error in log2 x comes out y times larger in t, so these see errors of log2
+// that ordinary exponents hide. Written by tools/make_power_references.py from x ** y with 60
+// decimal digits; each lies farther from a halfway point between doubles than the power's own
+// error bound, so the power must give exactly this double.
+const exact_power reference_powers[] = {
+    {0x1.00a6c312141bbp+0, 0x1.cd791c0899f83p+14, 0x1.37cb01a108ae4p+108},
+    {0x1.50d25461a1724p+0, 0x1.33b170c03cec4p+7, 0x1.dd4cf50198f4cp+60},
+    {0x1.64a8f8639b7bap+0, -0x1.aacc4bdb839cbp+9, 0x1.8d79010687d9cp-409},
+    {0x1.21b5cadbdb1d3p+0, 0x1.604d638b7234cp+11, 0x1.fd6bc37dd94e8p+502},
+    {0x1.3e6a7f59a0da9p+0, 0x1.93e058e94af77p+9, 0x1.319c5dc392603p+254},
+    {0x1.172912b7c9442p+0, -0x1.f975b45545165p+10, 0x1.4ac9d0517c937p-253},
+    {0x1.109691bfc1f61p+0, -0x1.cdc334baff97fp+8, 0x1.20cee390ea707p-42},
+    {0x1.0e7579a3f8860p+0, 0x1.b0f01446c6333p+12, 0x1.0d308435331c4p+549},
+    {0x1.08d1a2b9ed3c4p+0, -0x1.ea719813e222bp+12, 0x1.7ce7272657b16p-384},
+    {0x1.074309ed704d8p+0, 0x1.58c7b1930e391p+12, 0x1.8870a7f80dc9ep+222},
+    {0x1.0654cda7c3307p+0, -0x1.bf57ac35a16e8p+10, 0x1.e86b730c4d997p-64},
+    {0x1.03d2518d05349p+0, -0x1.f589f57737fedp+13, 0x1.e1126775cce0dp-344},
+    {0x1.038c970855fb4p+0, -0x1.08332e306408fp+15, 0x1.2f0d788243d25p-672},
+    {0x1.0196ceb9b4894p+0, -0x1.008b1f4dfcd08p+16, 0x1.981c7f8134e32p-587},
+    {0x1.01ce343aabe50p+0, 0x1.2687d50c1d2c8p+15, 0x1.2f5dfd97400b6p+382},
+    {0x1.00a4832946c43p+0, -0x1.f4b17b18a9681p+16, 0x1.4d995a7369ce7p-464},
+    {0x1.00942a19ca2d9p+0, -0x1.1d5a8980c07f1p+17, 0x1.010bf7b29bee3p-476},
+    {0x1.0068db93ffef6p+0, 0x1.3e787da8675a6p+15, 0x1.03d8b9ede8c8fp+94},
+    {0x1.006e9a062726bp+0, 0x1.5242e9a207ee9p+16, 0x1.948bb1adafb53p+210},
+    {0x1.003a22187280dp+0, 0x1.35068b7ca3f94p+18, 0x1.b8033f03350dcp+404},
+    {0x1.002641aeeb605p+0, -0x1.1617dd497e808p+20, 0x1.fb8b26570a5dcp-960},
+    {0x1.001970f392b0cp+0, -0x1.67b58473e1a3dp+19, 0x1.68b6cbd229cf7p-413},
+    {0x1.001a69139f794p+0, -0x1.9e2bd74389218p+18, 0x1.638bce40f2f7bp-247},
+    {0x1.00090a0cfb85fp+0, 0x1.3fb43b3515134p+21, 0x1.15b6a2f646a4fp+521},
+    {0x1.000b73ea7df76p+0, 0x1.b4a3cbc7c9249p+19, 0x1.5a1c6c74d5bf0p+225},
+    {0x1.000760ea3242ap+0, 0x1.67409582e3ebap+22, 0x1.01a0b0089f988p+956},
+    {0x1.0004e8a4e0495p+0, -0x1.634df89c29ad9p+20, 0x1.ac4d75280f3f5p-158},
+    {0x1.0002e593ad05cp+0, -0x1.0165f985922dfp+23, 0x1.1d18aeb6e5374p-538},
+    {0x1.0003100fa5184p+0, -0x1.7dc13647813a9p+23, 0x1.868c993154a4bp-844},
+    {0x1.0001528dbbbd8p+0, 0x1.0f7bb1b1f76c1p+24, 0x1.f3cf9e73685d2p+517},
+    {0x1.000156f9accf1p+0, -0x1.91be810353f08p+23, 0x1.ae405778358a5p-389},
+    {0x1.0000e0041f57fp+0, -0x1.b010b30403b6ap+24, 0x1.7515c099398cbp-546},
+    {0x1.0000e181cb220p+0, 0x1.54ca95e7b16e1p+24, 0x1.10dfe7b35e511p+433},
+    {0x1.00ff91d61a678p+0, -0x1.57058d2d3286ap+17, 0x1.c858df2444f66p-987},
+    {0x1.00fed8b4beff4p+0, -0x1.3bdff4fe8c02bp+17, 0x1.5c4b1f211aec2p-906},
+    {0x1.00db068356dc3p+0, 0x1.73800b9993a54p+17, 0x1.7d1757dfda182p+915},
+    {0x1.00e8e95c6c6a6p+0, 0x1.5c338cd3dfc1cp+17, 0x1.60ff750408fd7p+912},
+    {0x1.00f264a6cf0efp+0, 0x1.62e0fac2c000ap+17, 0x1.ae80971da83a3p+967},
+    {0x1.00e578bf289e1p+0, 0x1.7841a1e113c54p+17, 0x1.5c8823d5ee95dp+971},
+    {0x1.00fc1120a99bcp+0, -0x1.546c53a2e8363p+17, 0x1.9dc13640a05ffp-966},
+    {0x1.00e516e3c93cfp+0, -0x1.7c4196fb0a798p+17, 0x1.d0c63b3b4bcb6p-981},
+};
+
+TEST(Power, BasesJustAboveOneMatchTheHighPrecisionReference) {
+  for (const exact_power& p : reference_powers) EXPECT_TRUE(gives_exactly(p));
 }
 
 TEST(Power, TenToTheWholePowersUpToTwentyTwo) {
@@ -229,8 +290,45 @@ std::int64_t doubles_apart(double a, double b) {
   return steps;
 }
 
-// Against the C library's extended powl, rounded to double: at most one double apart (the two
-// differ only where the extended value lies near a half-way point between doubles).
+// The power's extended value before its one rounding lies within 2^-63 relative of the true
+// power (exp2's own rounding, 2^-64, and log2's error of 2^-80 relative magnified by |t| <= 1100),
+// and the library's powl within one extended ulp, 2^-63. Where powl's value lies farther than
+// the two together from every halfway point between doubles, both round to the same double.
+constexpr long double tie_margin = 0x1p-63L + 0x1p-63L;
+
+// GNU libc's powl is within one extended ulp. Others are not known to be (mingw-w64's is off by
+// a double where the high-precision reference agrees with the power), so with them the
+// comparison allows one double everywhere; the reference tables above stay exact there too.
+#if defined(__GLIBC__)
+constexpr bool library_within_one_extended_ulp = true;
+#else
+constexpr bool library_within_one_extended_ulp = false;
+#endif
+
+// Whether a positive extended value lies within tie_margin (relative) of a halfway point
+// between the double it rounds to and a neighbour; the halfway points are exact in extended.
+bool near_a_halfway_point(long double value) {
+  const long double rounded = static_cast<double>(value);
+  const long double above = (rounded + std::nextafter(static_cast<double>(rounded), inf)) / 2;
+  const long double below = (rounded + std::nextafter(static_cast<double>(rounded), 0.0)) / 2;
+  const long double margin = tie_margin * value;
+  return std::abs(value - above) <= margin || std::abs(value - below) <= margin;
+}
+
+// Against the C library's extended powl: the same double away from halfway points, at most one
+// double apart next to them (where the two extended values may round to either side).
+testing::AssertionResult agrees_with_the_library(double x, double y) {
+  const long double library = powl(x, y);
+  const double expected = static_cast<double>(library);
+  const double result = tarvex::pow(x, y).result;
+  const bool either_side = !library_within_one_extended_ulp || near_a_halfway_point(library);
+  if (doubles_apart(result, expected) <= (either_side ? 1 : 0)) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << std::hexfloat << "pow(" << x << ", " << y << ") = "
+                                     << result << ", powl " << library;
+}
+
 TEST(Power, AgreesWithTheLibraryOverRandomOperands) {
   std::mt19937_64 random(20260101);
   std::uniform_real_distribution<double> unit(0, 1);
@@ -240,9 +338,20 @@ TEST(Power, AgreesWithTheLibraryOverRandomOperands) {
     const double y = (2 * unit(random) - 1) * 1100 / (std::abs(binary_exponent) + 1);
     const double expected = static_cast<double>(powl(x, y));
     if (std::isinf(expected) || expected == 0) continue;
-    const double result = tarvex::pow(x, y).result;
-    ASSERT_LE(doubles_apart(result, expected), 1)
-        << std::hexfloat << "pow(" << x << ", " << y << ") = " << result << ", powl " << expected;
+    ASSERT_TRUE(agrees_with_the_library(x, y));
+  }
+}
+
+// The same for bases just above 1 with exponents that take the power near the ends of the double
+// range: here y magnifies every error of log2 x, from the series of the first table piece
+// (x below 1 + 2^-8) most of all.
+TEST(Power, AgreesWithTheLibraryForBasesJustAboveOne) {
+  std::mt19937_64 random(20260202);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int i = 0; i < 100000; ++i) {
+    const double x = 1 + std::ldexp(1 + unit(random), -9 - static_cast<int>(unit(random) * 20));
+    const double y = (2 * unit(random) - 1) * 1000 / std::log2(x);
+    ASSERT_TRUE(agrees_with_the_library(x, y));
   }
 }
 
@@ -272,6 +381,41 @@ TEST(Power, Log2AndExp2AgreeWithTheLibrary) {
     const long double expected_exp2 = exp2l(f);
     ASSERT_LE(std::abs(long_double_of(exp2_of({f, 0})) - expected_exp2), 2 * expected_exp2 * 0x1p-64L)
         << std::hexfloat << f;
+  }
+}
+
+// log2 x where its series carries the most: at the top of the first table piece (r = x − 1 up to
+// 2^-8) and just below 1, where log2 x is near 0. Written as high + low by
+// tools/make_power_references.py from 60 decimal digits.
+struct log2_reference {
+  double x;
+  extended_pair log2;
+};
+
+const log2_reference reference_log2[] = {
+    {0x1.00c7f51a088d2p+0, {0x4802751212C7769Fp-70L, 0x48721DD6D606E459p-135L}},
+    {0x1.00e10aaab8f50p+0, {0xA20E1FA1E936A4E3p-71L, -0x5790EF4B453F0753p-138L}},
+    {0x1.00c198433f894p+0, {0x8B71791445FB7665p-71L, -0xCB6519C1714BB8ADp-139L}},
+    {0x1.00ed5df5f943fp+0, {0xAAEA2F7FEE1F43C3p-71L, -0x961EBC33C8B977B1p-137L}},
+    {0x1.00fbfbcd1df05p+0, {0x16AD6A052F617305p-68L, -0xFA41ECD7F7E86DFBp-136L}},
+    {0x1.00f857bbdaf2cp+0, {0xB2CD867AB0F07D43p-71L, -0xDB08F4DAAC0515B7p-139L}},
+    {0x1.00fa175aaf865p+0, {0xB40F31259B808BFDp-71L, -0x2D6A199EC26EAD6Fp-135L}},
+    {0x1.00f95e795bc3fp+0, {0xB38A55DB585C73E3p-71L, -0x5B063485F896D405p-137L}},
+    {0x1.ff7b83b1edf60p-1, {-0xBF3BA185A538CF93p-73L, -0x2B5F171EDBF5EF03p-139L}},
+    {0x1.ff38ed0e6026ep-1, {-0x8FB5F054C673E3F3p-72L, 0xB7B927C14B6DE5A7p-142L}},
+    {0x1.ff79bc4633bf6p-1, {-0xC1CD556375F0D641p-73L, 0xC6DD010238D0A1BBp-138L}},
+    {0x1.ff0b64bc503c9p-1, {-0xB09C73B4425E6A55p-72L, 0xF69F0433B2494545p-140L}},
+};
+
+// log2 is kept to about 2^-80 relative (at most 2^-80.0 measured over 20,000 bases of the first
+// piece); at the piece's top a wrong coefficient of its series, up to that of r^10, shows as an
+// error of 2^-78.5 or more.
+TEST(Power, Log2MatchesTheHighPrecisionReference) {
+  for (const log2_reference& c : reference_log2) {
+    const extended_pair got = log2_of(c.x);
+    const long double error = (got.high - c.log2.high) + (got.low - c.log2.low);
+    EXPECT_LE(std::abs(error), 0x1p-79L * std::abs(c.log2.high))
+        << std::hexfloat << "log2 " << c.x << " = " << got.high << " + " << got.low;
   }
 }
 
