@@ -1,123 +1,42 @@
 // The one rounding of a decimal number to the nearest double: a guess in extended precision,
 // then an exact comparison with the halfway points of the candidate double, step by step.
+//
+// The steps: 1. the guess; 2. the guess held to the finite doubles; 3. the exact correction,
+// from candidate to neighbour until the value lies between the halfway points.
 #include "numeric/decimal_to_double.h"
 
 #include <bit>
+#include <cfloat>
 #include <cstdint>
 
+#include "numeric/double_parts.h"
+#include "numeric/exact_integer.h"
 #include "numeric/extended.h"
 
 namespace {
 
 // Past these decimal orders the value is far outside the double range, so the exact integers
 // stay small: digits × 10^scale < 10^(scale + count) and >= 10^(scale + count − 1).
-constexpr std::int64_t overflow_order = 309;    // >= 10^309 is beyond 2^1024 − 2^970
-constexpr std::int64_t underflow_order = -325;  // < 10^-325 is below 2^-1075 ≈ 2.47e-324
+constexpr std::int64_t overflow_order = DBL_MAX_10_EXP + 1;  // 10^309 is beyond 2^1024 − 2^970
+constexpr std::int64_t underflow_order = -325;               // 10^-325 is below 2^-1075 ≈ 2.47e-324
 
-// Bits of a double as an integer: for positive finite doubles they grow with the value.
-constexpr std::uint64_t largest_double_bits = 0x7FEFFFFFFFFFFFFF;
-constexpr std::uint64_t infinity_bits = 0x7FF0000000000000;
-constexpr int fraction_bits = 52;                                      // stored below the leading bit
-constexpr std::uint64_t leading_bit = std::uint64_t{1} << fraction_bits;  // 2^52
-constexpr int lowest_exponent = -1074;  // of the significand's last bit, subnormals and biased 1
 // The halfway point above the largest double, (2·(2^53 − 1) + 1) · 2^970, is where infinity
 // begins; the correction reaches it like any other halfway point.
-static_assert(extended_constant(2 * ((leading_bit << 1) - 1) + 1, 970) ==
-              extended_constant((leading_bit << 2) - 1, 970));
+static_assert(extended_add(extended_of(DBL_MAX), extended_constant(1, 970)) ==
+              extended_constant(2 * ((std::uint64_t{1} << DBL_MANT_DIG) - 1) + 1, 970));
 
-// A whole number of up to 2048 bits in 32-bit limbs, least significant first. The largest
-// that a comparison builds stays below 1300 bits (40 digits × 10^308, or 40 digits × 2^1075,
-// or a 54-bit odd number × 10^365), so the capacity is never reached; the operations still
-// stop at it rather than write past it.
-constexpr int limb_capacity = 64;
-struct exact_whole {
-  std::uint32_t limbs[limb_capacity];  // limbs[used..] are 0
-  int used;                            // limbs in use; 0 for the value 0
-};
+// Bits of a double as an integer: for positive finite doubles they grow with the value.
+constexpr std::uint64_t largest_double_bits = std::bit_cast<std::uint64_t>(DBL_MAX);
+constexpr std::uint64_t infinity_bits = std::bit_cast<std::uint64_t>(__builtin_inf());
 
-exact_whole exact_of(std::uint64_t value) {
-  exact_whole n{};
-  n.limbs[0] = static_cast<std::uint32_t>(value & 0xFFFFFFFFu);
-  n.limbs[1] = static_cast<std::uint32_t>(value >> 32);
-  n.used = n.limbs[1] != 0 ? 2 : n.limbs[0] != 0 ? 1 : 0;
-  return n;
-}
+// A power of two among the normal doubles has this significand; where its exponent is above the
+// smallest, the double below it is half as far as the one above.
+constexpr std::uint64_t power_of_two_significand = std::uint64_t{1} << (DBL_MANT_DIG - 1);
+constexpr int smallest_exponent = DBL_MIN_EXP - DBL_MANT_DIG;  // -1074: subnormals and 2^-1022
 
-// n = n × factor + addend.
-void multiply_add(exact_whole& n, std::uint32_t factor, std::uint32_t addend) {
-  std::uint64_t carry = addend;
-  for (int i = 0; i < n.used; ++i) {
-    const std::uint64_t product = std::uint64_t{n.limbs[i]} * factor + carry;
-    n.limbs[i] = static_cast<std::uint32_t>(product & 0xFFFFFFFFu);
-    carry = product >> 32;
-  }
-  if (carry != 0 && n.used < limb_capacity) n.limbs[n.used++] = static_cast<std::uint32_t>(carry);
-}
-
-// n = n × 10^power, by the largest power of ten of one limb, 10^9, and a last smaller one.
-void multiply_power_of_ten(exact_whole& n, std::int64_t power) {
-  constexpr std::uint32_t powers_of_ten[] = {1,      10,      100,      1000,      10000,
-                                             100000, 1000000, 10000000, 100000000, 1000000000};
-  constexpr int largest_step = 9;  // 10^9 < 2^32 <= 10^10
-  for (; power >= largest_step; power -= largest_step) {
-    multiply_add(n, powers_of_ten[largest_step], 0);
-  }
-  if (power > 0) multiply_add(n, powers_of_ten[power], 0);
-}
-
-// n = n × 2^shift.
-void shift_left(exact_whole& n, std::int64_t shift) {
-  if (n.used == 0 || shift <= 0) return;
-  const std::int64_t limb_shift64 = shift / 32;
-  if (limb_shift64 >= limb_capacity) return;  // unreachable: see limb_capacity
-  const int limb_shift = static_cast<int>(limb_shift64);
-  const int bit_shift = static_cast<int>(shift % 32);
-  int top = n.used + limb_shift + 1;  // one past the highest limb that can come out nonzero
-  if (top > limb_capacity) top = limb_capacity;
-  for (int i = top - 1; i >= 0; --i) {
-    const int from = i - limb_shift;
-    const std::uint64_t high = from >= 0 && from < n.used ? n.limbs[from] : 0;
-    const std::uint64_t low = from >= 1 && from - 1 < n.used ? n.limbs[from - 1] : 0;
-    const std::uint64_t joined = (high << 32 | low) << bit_shift;
-    n.limbs[i] = static_cast<std::uint32_t>(joined >> 32);
-  }
-  n.used = top;
-  while (n.used > 0 && n.limbs[n.used - 1] == 0) --n.used;
-}
-
-// r = r + n × factor × 2^(32·offset).
-void add_product(exact_whole& r, const exact_whole& n, std::uint32_t factor, int offset) {
-  std::uint64_t carry = 0;
-  int i = offset;
-  for (int j = 0; j < n.used && i < limb_capacity; ++j, ++i) {
-    const std::uint64_t sum = std::uint64_t{n.limbs[j]} * factor + r.limbs[i] + carry;
-    r.limbs[i] = static_cast<std::uint32_t>(sum & 0xFFFFFFFFu);
-    carry = sum >> 32;
-  }
-  for (; carry != 0 && i < limb_capacity; ++i) {
-    const std::uint64_t sum = std::uint64_t{r.limbs[i]} + carry;
-    r.limbs[i] = static_cast<std::uint32_t>(sum & 0xFFFFFFFFu);
-    carry = sum >> 32;
-  }
-  if (i > r.used) r.used = i;
-  while (r.used > 0 && r.limbs[r.used - 1] == 0) --r.used;
-}
-
-// n × factor for a factor of up to 64 bits, one pass for each 32-bit half.
-exact_whole times(const exact_whole& n, std::uint64_t factor) {
-  exact_whole product{};
-  add_product(product, n, static_cast<std::uint32_t>(factor & 0xFFFFFFFFu), 0);
-  add_product(product, n, static_cast<std::uint32_t>(factor >> 32), 1);
-  return product;
-}
-
-int compare(const exact_whole& a, const exact_whole& b) {
-  if (a.used != b.used) return a.used < b.used ? -1 : 1;
-  for (int i = a.used - 1; i >= 0; --i) {
-    if (a.limbs[i] != b.limbs[i]) return a.limbs[i] < b.limbs[i] ? -1 : 1;
-  }
-  return 0;
-}
+// The largest number that a comparison builds stays below 10^400 (40 digits × 10^308 × 2^55,
+// or 40 digits × 2^1076, or a 55-bit multiple × 10^364), so the limbs are never cut.
+constexpr unsigned comparison_limbs = exact_limbs_for(400);
 
 // The number to round: digits × 10^scale, the digits without leading zeros.
 struct decimal_number {
@@ -128,59 +47,56 @@ struct decimal_number {
 
 int digit_value(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
-// A power of two times an odd or small whole number: a halfway point between two doubles.
-struct binary_point {
-  std::uint64_t multiple;  // below 2^55
-  int exponent;            // the point is multiple × 2^exponent
+// The two sides of the comparisons with the halfway points of candidates whose halfway points
+// are multiples of 2^exponent: digits × 10^scale against multiple × 2^exponent, each made whole
+// by moving the powers with negative exponents to the other side. The powers are multiplied in
+// once for each exponent (the neighbours of a candidate mostly share it), the multiple anew for
+// each comparison.
+struct comparison_sides {
+  std::uint32_t digit_limbs[comparison_limbs];
+  std::uint32_t decimal_limbs[comparison_limbs];
+  std::uint32_t binary_limbs[comparison_limbs];
+  exact_integer digits;   // in digit_limbs: the digits, times 10^scale for a positive scale
+  exact_integer decimal;  // in decimal_limbs: `digits`, times 2^−exponent for a negative exponent
+  exact_integer binary;   // in binary_limbs: 10^−scale for a negative scale, times 2^exponent for a
+                          // positive exponent; the comparisons multiply it by the multiple
+  unsigned negative_scale;  // −scale for a negative scale, else 0
+  int exponent;             // of the powers in `decimal` and `binary`
+  bool scaled;              // false until the first exponent is multiplied in
 };
 
-// The decimal side of every comparison, built once: digits × 10^scale as a fraction of whole
-// numbers, the power of ten with a negative exponent moved below the line.
-struct whole_fraction {
-  exact_whole numerator;    // the digits, times 10^scale for a scale of 0 or more
-  exact_whole denominator;  // 10^−scale for a negative scale, else 1
-};
-
-whole_fraction fraction_of(const decimal_number& number) {
-  whole_fraction fraction{};
+// Filled in place, since the integers live in the struct's own limbs.
+void build_digit_side(const decimal_number& number, comparison_sides& sides) {
+  sides.digits = exact_integer_of(sides.digit_limbs, 0);
   for (int i = 0; i < number.count; ++i) {
-    multiply_add(fraction.numerator, 10, static_cast<std::uint32_t>(digit_value(number.digits[i])));
+    multiply(sides.digits, 10);
+    add(sides.digits, static_cast<std::uint64_t>(digit_value(number.digits[i])));
   }
-  fraction.denominator = exact_of(1);
-  if (number.scale >= 0) {
-    multiply_power_of_ten(fraction.numerator, number.scale);
-  } else {
-    multiply_power_of_ten(fraction.denominator, -number.scale);
-  }
-  return fraction;
+  if (number.scale > 0) multiply_by_power_of_ten(sides.digits, static_cast<unsigned>(number.scale));
+  sides.negative_scale = number.scale < 0 ? static_cast<unsigned>(-number.scale) : 0;
+  sides.scaled = false;
 }
 
-// Compares digits × 10^scale with multiple × 2^exponent exactly: each side is brought to a
-// whole number by moving the powers with negative exponents to the other side.
-int compare_with(const whole_fraction& number, binary_point point) {
-  exact_whole left = number.numerator;
-  const bool whole = number.denominator.used == 1 && number.denominator.limbs[0] == 1;
-  exact_whole right = whole ? exact_of(point.multiple) : times(number.denominator, point.multiple);
-  if (point.exponent >= 0) {
-    shift_left(right, point.exponent);
+void scale_sides(comparison_sides& sides, int exponent) {
+  if (sides.scaled && sides.exponent == exponent) return;
+  sides.decimal = exact_copy(sides.decimal_limbs, sides.digits);
+  sides.binary = exact_integer_of(sides.binary_limbs, 1);
+  multiply_by_power_of_ten(sides.binary, sides.negative_scale);
+  if (exponent >= 0) {
+    multiply_by_power_of_two(sides.binary, static_cast<unsigned>(exponent));
   } else {
-    shift_left(left, -static_cast<std::int64_t>(point.exponent));
+    multiply_by_power_of_two(sides.decimal, static_cast<unsigned>(-exponent));
   }
-  return compare(left, right);
+  sides.exponent = exponent;
+  sides.scaled = true;
 }
 
-// A positive finite double (or 0) as significand × 2^exponent.
-struct double_parts {
-  std::uint64_t significand;  // with the leading bit for normal values; 0 for zero
-  int exponent;               // of the significand's last bit
-  bool narrow_below;          // the double below is half as far as the one above (a power of 2)
-};
-
-double_parts parts_of_bits(std::uint64_t bits) {
-  const std::uint64_t fraction = bits & (leading_bit - 1);
-  const int biased = static_cast<int>(bits >> fraction_bits);  // 0..2046 for finite values
-  if (biased == 0) return {fraction, lowest_exponent, false};
-  return {fraction | leading_bit, biased - 1 + lowest_exponent, biased > 1 && fraction == 0};
+// Compares digits × 10^scale with multiple × 2^exponent, the exponent the sides were scaled to.
+int compare_with(const comparison_sides& sides, std::uint64_t multiple) {
+  std::uint32_t limbs[comparison_limbs];
+  exact_integer binary = exact_copy(limbs, sides.binary);
+  multiply(binary, multiple);
+  return compare(sides.decimal, binary);
 }
 
 // 10^power in extended precision by binary powering, for 0 <= power <= 308.
@@ -234,21 +150,25 @@ std::uint64_t guess_bits(const decimal_number& number) {
 // halfway point going to the even significand. Otherwise the neighbour towards it is next.
 // The halfway point above the largest double is 2^1024 − 2^970: from there on, infinity.
 std::uint64_t corrected_bits(const decimal_number& decimal, std::uint64_t bits) {
-  const whole_fraction number = fraction_of(decimal);
+  comparison_sides sides;
+  build_digit_side(decimal, sides);
   for (;;) {
-    const double_parts candidate = parts_of_bits(bits);
+    // The halfway points of the candidate m × 2^e are (4m + 2) × 2^(e − 2) above and
+    // (4m − 2) × 2^(e − 2) below, or (4m − 1) × 2^(e − 2) where the double below is half as far.
+    const double_parts candidate = double_parts_of(std::bit_cast<double>(bits));
+    const std::uint64_t quadruple = 4 * candidate.significand;  // below 2^55
     const bool odd = (candidate.significand & 1) != 0;
-    const int above = compare_with(number, {2 * candidate.significand + 1, candidate.exponent - 1});
+    const bool narrow_below = candidate.significand == power_of_two_significand &&
+                              candidate.exponent > smallest_exponent;
+    scale_sides(sides, candidate.exponent - 2);
+    const int above = compare_with(sides, quadruple + 2);
     if (above > 0 || (above == 0 && odd)) {
       if (bits == largest_double_bits) return infinity_bits;
       ++bits;
       continue;
     }
     if (bits == 0) return 0;  // below the halfway point to the smallest subnormal
-    const int below =
-        candidate.narrow_below
-            ? compare_with(number, {4 * candidate.significand - 1, candidate.exponent - 2})
-            : compare_with(number, {2 * candidate.significand - 1, candidate.exponent - 1});
+    const int below = compare_with(sides, narrow_below ? quadruple - 1 : quadruple - 2);
     if (below < 0 || (below == 0 && odd)) {
       --bits;
       continue;

@@ -11,7 +11,12 @@
 // raises no floating-point exception and cannot fail, for every bit pattern of the double.
 #pragma once
 
+#include <cfloat>
+
 #include "platform/text.h"
+
+// The whole part of the largest double has this many digits.
+inline constexpr unsigned max_double_integer_digits = DBL_MAX_10_EXP + 1;
 
 // Enough decimals to show all 16 digits of the smallest subnormal, 0.494...e-323: a larger N
 // is treated as this many (it would only add zeros).
@@ -19,8 +24,8 @@ constexpr unsigned max_fixed_decimals = 323 + 16;
 
 // The text of one double; it lives in the struct.
 struct fixed_text {
-  // A sign, the 309 integer digits of the largest double, the point and the decimals.
-  char bytes[1 + 309 + 1 + max_fixed_decimals];
+  // A sign, the integer digits of the largest double, the point and the decimals.
+  char bytes[1 + max_double_integer_digits + 1 + max_fixed_decimals];
   unsigned short size;
   text_view view() const { return {bytes, size}; }
 };

@@ -1,5 +1,5 @@
 // The integer conversion of a count text, saturating at the signed 16-bit limits.
-#include "numeric/parse.h"
+#include "numeric/parse_count.h"
 
 namespace {
 

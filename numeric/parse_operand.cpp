@@ -1,8 +1,13 @@
 // The decimal conversion of an operand text: the digits that count, their scale, one rounding.
+//
+// The steps: 1. white space; 2. one sign; 3. the mantissa, its significant digits and their
+// scale; 4. the exponent, saturating; 5. the 25-digit rule; 6. a zero value gives +0; 7. the one
+// rounding to double, then the sign.
+#include "numeric/parse_operand.h"
+
 #include <cstdint>
 
 #include "numeric/decimal_to_double.h"
-#include "numeric/parse.h"
 
 namespace {
 
@@ -10,9 +15,10 @@ namespace {
 constexpr int significant_digit_limit = 25;
 static_assert(significant_digit_limit <= decimal_digit_capacity);
 
-// An exponent that has grown past this when another digit arrives saturates.
-constexpr int exponent_saturation_threshold = 1638;
+// An exponent above a tenth of the saturated value becomes the saturated value when another
+// digit arrives.
 constexpr int saturated_exponent = 16383;
+constexpr int saturation_threshold = saturated_exponent / 10;
 
 // The number that the text spells, before its one rounding: digits × 10^scale.
 struct kept_decimal {
@@ -24,7 +30,8 @@ struct kept_decimal {
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Step 3 and 5: the mantissa, with its significant-digit rule. Returns false without a digit.
+// Step 3: the mantissa, its first 25 significant digits and their scale. Returns false without
+// a digit.
 bool read_mantissa(const char*& text, kept_decimal& number) {
   bool any_digit = false;
   bool after_point = false;
@@ -62,7 +69,7 @@ int read_exponent(const char*& text) {
   if (!is_digit(*p)) return 0;  // the letter is not part of the number
   int exponent = 0;
   for (; is_digit(*p); ++p) {
-    exponent = exponent > exponent_saturation_threshold ? saturated_exponent
+    exponent = exponent > saturation_threshold ? saturated_exponent
                                                         : exponent * 10 + (*p - '0');
   }
   text = p;
@@ -88,33 +95,26 @@ void apply_digit_limit(kept_decimal& number) {
   number.scale += significant_digit_limit - 1;
 }
 
-// Steps 6 and 7: the exact value digits × 10^scale rounded once to the nearest double.
-double round_to_double(const kept_decimal& number) {
-  return decimal_to_double(number.digits, number.count, number.scale);
-}
-
 }  // namespace
 
 double parse_operand(const char* text) {
-  // 1. White space.
+  // Step 1: white space.
   while (is_space(*text)) ++text;
 
-  // 2. One sign.
+  // Step 2: one sign.
   const bool negative = *text == '-';
   if (*text == '+' || *text == '-') ++text;
 
-  // 3. The mantissa; without a digit there is no number.
+  // Steps 3 and 4: the mantissa and the exponent; without a mantissa digit there is no number.
   kept_decimal number{};
   if (!read_mantissa(text, number)) return 0.0;
-
-  // 4. The exponent.
   number.scale += read_exponent(text);
 
-  // 5. The significant-digit rule; 8. every zero text gives +0.
+  // Steps 5 and 6: the 25-digit rule; a zero value gives +0.
   apply_digit_limit(number);
   if (number.count == 0) return 0.0;
 
-  // 6 and 7. One rounding to double.
-  const double magnitude = round_to_double(number);
+  // Step 7: the exact value digits × 10^scale, rounded once.
+  const double magnitude = decimal_to_double(number.digits, number.count, number.scale);
   return negative ? -magnitude : magnitude;
 }

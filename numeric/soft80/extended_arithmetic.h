@@ -10,6 +10,7 @@
 #include <compare>
 #include <cstdint>
 
+#include "numeric/double_parts.h"
 #include "numeric/extended_fields.h"
 
 namespace soft80 {
@@ -278,7 +279,7 @@ constexpr int int_toward_zero(extended_fields x) {
   return whole >= int_limit ? static_cast<int>(int_limit - 1) : static_cast<int>(whole);
 }
 
-// The binary64 double format, for the two conversions.
+// The binary64 double format, for building a double (numeric/double_parts.h takes one apart).
 namespace binary64 {
 constexpr int fraction_bits = 52;
 constexpr int exponent_bias = 1023;
@@ -293,22 +294,13 @@ constexpr int fraction_shift = extended_format::fraction_bits - fraction_bits;  
 // Exact: every double is a value of the format (a subnormal a normal one). A NaN keeps its
 // payload and is made quiet, as the x87 loads it.
 constexpr extended_fields fields_of_double(double value) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-  const bool negative = (bits >> 63) != 0;
-  const std::uint64_t biased = (bits >> binary64::fraction_bits) & binary64::special_exponent;
-  const std::uint64_t fraction = bits & binary64::fraction_mask;
-  if (biased == binary64::special_exponent) {
-    if (fraction == 0) return infinity(negative);
-    return {negative, special_exponent,
-            integer_bit | quiet_bit | (fraction << binary64::fraction_shift)};
+  const double_parts parts = double_parts_of(value);
+  if (!parts.finite) {
+    if (parts.significand == 0) return infinity(parts.negative);
+    return {parts.negative, special_exponent,
+            integer_bit | quiet_bit | (parts.significand << binary64::fraction_shift)};
   }
-  if (biased == 0) {  // a zero or a subnormal
-    return round_to_extended(negative, {0, fraction}, binary64::finest_step_exponent, false);
-  }
-  return {negative,
-          static_cast<std::uint16_t>(static_cast<int>(biased) - binary64::exponent_bias +
-                                     exponent_bias),
-          (fraction | (std::uint64_t{1} << binary64::fraction_bits)) << binary64::fraction_shift};
+  return round_to_extended(parts.negative, {0, parts.significand}, parts.exponent, false);
 }
 
 // One rounding to double, to nearest with ties to even, with the double's subnormals; beyond

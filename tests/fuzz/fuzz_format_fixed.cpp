@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "numeric/fp_environment.h"
 #include "numeric/format_fixed.h"
+#include "tests/reference/big_integer.h"
 
 namespace {
 
@@ -24,37 +24,15 @@ struct exact_digits {
   unsigned after_point;
 };
 
-// In base 10^4 limbs, multiplied by 2 or 5 a few powers at a time.
 exact_digits exact_digits_of(std::uint64_t m, int q) {
-  constexpr std::uint64_t base = 10000;
-  std::vector<std::uint64_t> limbs;  // least significant first
-  for (std::uint64_t rest = m; rest != 0; rest /= base) limbs.push_back(rest % base);
-  auto times = [&](std::uint64_t factor) {
-    std::uint64_t carry = 0;
-    for (std::uint64_t& limb : limbs) {
-      const std::uint64_t product = limb * factor + carry;
-      limb = product % base;
-      carry = product / base;
-    }
-    for (; carry != 0; carry /= base) limbs.push_back(carry % base);
-  };
-  // 10^4 × 5^20 and 10^4 × 2^40 both stay below 2^64.
+  reference::big_integer exact = reference::big_of(m);
   const unsigned count = static_cast<unsigned>(q < 0 ? -q : q);
-  const std::uint64_t step_factor = q < 0 ? 95367431640625ull : std::uint64_t{1} << 40;
-  const std::uint64_t single_factor = q < 0 ? 5 : 2;
-  unsigned left = count;
-  for (; left >= 20 && q < 0; left -= 20) times(step_factor);
-  for (; left >= 40 && q > 0; left -= 40) times(step_factor);
-  for (; left > 0; --left) times(single_factor);
-
-  exact_digits exact{"", q < 0 ? count : 0};
-  for (std::size_t i = limbs.size(); i-- > 0;) {
-    char four[5];
-    std::snprintf(four, sizeof four, "%04u", static_cast<unsigned>(limbs[i]));
-    exact.digits += four;
+  if (q < 0) {
+    multiply_by_power_of_five(exact, count);
+  } else {
+    shift_left(exact, count);
   }
-  exact.digits.erase(0, exact.digits.find_first_not_of('0'));
-  return exact;
+  return {decimal_string(exact), q < 0 ? count : 0};
 }
 
 // Adds one to a string of decimal digits; gives true when it grew a digit.

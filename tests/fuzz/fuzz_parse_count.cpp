@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "numeric/parse.h"
+#include "numeric/parse_count.h"
 
 namespace {
 

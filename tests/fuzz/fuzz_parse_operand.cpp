@@ -8,16 +8,19 @@
 #include <cstring>
 #include <string>
 
-#include "exact_integer.h"
 #include "numeric/fp_environment.h"
-#include "numeric/parse.h"
+#include "numeric/parse_operand.h"
+#include "tests/reference/big_integer.h"
 
 namespace {
+
+using reference::big_integer;
+using reference::big_of;
 
 // The value of an operand text as the rules read it: digits × 10^scale with its sign.
 struct decimal_value {
   bool negative;
-  exact_integer digits;  // zero: the text's value is 0
+  big_integer digits;  // zero: the text's value is 0
   long scale;
 };
 
@@ -81,9 +84,9 @@ decimal_value reference_value(const std::string& text) {
 
 // Whether |result| is the double nearest to the value (ties to even, beyond the range infinity).
 const char* rounding_problem(const decimal_value& value, double magnitude) {
-  const exact_integer& n = value.digits;
+  const big_integer& n = value.digits;
   // 2^1024 − 2^970, half-way from the largest double to 2^1024, is (2^54 − 1) × 2^970.
-  const exact_integer overflow_bound = exact_of((std::uint64_t{1} << 54) - 1);
+  const big_integer overflow_bound = big_of((std::uint64_t{1} << 54) - 1);
   if (magnitude == __builtin_inf()) {
     if (value.scale > 400) return nullptr;
     return compare_scaled(n, value.scale, overflow_bound, 970) >= 0 ? nullptr
@@ -93,7 +96,7 @@ const char* rounding_problem(const decimal_value& value, double magnitude) {
   if (value.scale + 25 < -400) return magnitude == 0 ? nullptr : "nonzero for a vanishing value";
   if (magnitude == 0) {
     // Up to half the smallest subnormal, 2^-1075, rounds to 0 (the tie goes to the even 0).
-    return compare_scaled(n, value.scale, exact_of(1), -1075) <= 0 ? nullptr
+    return compare_scaled(n, value.scale, big_of(1), -1075) <= 0 ? nullptr
                                                                     : "zero for a value that rounds up";
   }
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
@@ -104,9 +107,9 @@ const char* rounding_problem(const decimal_value& value, double magnitude) {
   const bool even = (m & 1) == 0;
   // The neighbour below is half as far when m is a power of two above the subnormals.
   const bool narrow_below = biased > 1 && m == (std::uint64_t{1} << 52);
-  const int below = narrow_below ? compare_scaled(n, value.scale, exact_of(4 * m - 1), e - 2)
-                                 : compare_scaled(n, value.scale, exact_of(2 * m - 1), e - 1);
-  const int above = compare_scaled(n, value.scale, exact_of(2 * m + 1), e - 1);
+  const int below = narrow_below ? compare_scaled(n, value.scale, big_of(4 * m - 1), e - 2)
+                                 : compare_scaled(n, value.scale, big_of(2 * m - 1), e - 1);
+  const int above = compare_scaled(n, value.scale, big_of(2 * m + 1), e - 1);
   if (below < 0 || (below == 0 && !even)) return "the value lies nearer the double below";
   if (above > 0 || (above == 0 && !even)) return "the value lies nearer the double above";
   return nullptr;

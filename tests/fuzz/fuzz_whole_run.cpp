@@ -18,7 +18,8 @@
 #include "calc/lotto.h"
 #include "front/command_line.h"
 #include "numeric/fp_environment.h"
-#include "numeric/parse.h"
+#include "numeric/parse_count.h"
+#include "numeric/parse_operand.h"
 #include "platform/console.h"
 #include "platform/in_memory_run.h"
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "numeric/format_fixed.h"
+#include "tests/reference/big_integer.h"
 
 namespace {
 
@@ -110,43 +111,12 @@ TEST(FormatFixed, RaisesNoFloatingPointException) {
 // ---- The reference ------------------------------------------------------------------------------
 //
 // The exact value as a positional decimal (integer digits, fraction digits), from a binary big
-// integer: a double is mantissa times 2^p; for p below 0 that is mantissa times 5^-p written
+// integer (tests/reference): a double is mantissa times 2^p; for p below 0 that is mantissa times 5^-p written
 // with -p fraction digits. The two roundings then work on the positional digits as written on
 // paper: half up at the 16th significant digit, later digits set to 0, then half up at the
 // N-th decimal.
 
-using binary_integer = std::vector<std::uint32_t>;  // base 2^32, least significant first
-
-void multiply_small(binary_integer& x, std::uint32_t factor) {
-  std::uint64_t carry = 0;
-  for (std::uint32_t& word : x) {
-    const std::uint64_t product = std::uint64_t{word} * factor + carry;
-    word = static_cast<std::uint32_t>(product);
-    carry = product >> 32;
-  }
-  if (carry != 0) x.push_back(static_cast<std::uint32_t>(carry));
-}
-
-void shift_left(binary_integer& x, int bits) {
-  x.insert(x.begin(), static_cast<std::size_t>(bits / 32), 0u);
-  for (int i = 0; i < bits % 32; ++i) multiply_small(x, 2);
-}
-
-std::string decimal_string(binary_integer x) {
-  std::string reversed;
-  while (!(x.empty() || (x.size() == 1 && x[0] == 0))) {
-    std::uint64_t remainder = 0;
-    for (std::size_t i = x.size(); i-- > 0;) {
-      const std::uint64_t current = (remainder << 32) | x[i];
-      x[i] = static_cast<std::uint32_t>(current / 10);
-      remainder = current % 10;
-    }
-    reversed.push_back(static_cast<char>('0' + remainder));
-    while (!x.empty() && x.back() == 0) x.pop_back();
-  }
-  if (reversed.empty()) reversed.push_back('0');
-  return std::string(reversed.rbegin(), reversed.rend());
-}
+using reference::big_integer;
 
 struct positional {
   std::string whole;     // integer digits, at least one
@@ -158,12 +128,12 @@ positional exact_positional(double magnitude) {
   const double fraction = std::frexp(magnitude, &exponent);  // magnitude = fraction times 2^exponent
   const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
   const int p = exponent - 53;
-  binary_integer x = {static_cast<std::uint32_t>(mantissa), static_cast<std::uint32_t>(mantissa >> 32)};
+  big_integer x = reference::big_of(mantissa);
   if (p >= 0) {
-    shift_left(x, p);
+    shift_left(x, static_cast<unsigned>(p));
     return {decimal_string(x), ""};
   }
-  for (int i = 0; i < -p; ++i) multiply_small(x, 5);
+  multiply_by_power_of_five(x, static_cast<unsigned>(-p));
   std::string digits = decimal_string(x);
   const auto places = static_cast<std::size_t>(-p);
   if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');

@@ -1,5 +1,5 @@
 // The exact decimal text of extended values: a table of edges and a comparison with a slow
-// digit-by-digit reference over random values.
+// binary reference over random values.
 #include "numeric/format_whole.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <random>
 #include <string>
+
+#include "tests/reference/big_integer.h"
 
 namespace {
 
@@ -19,19 +21,11 @@ extended value_of(std::uint64_t significand, int exponent) {
   return extended_constant(significand, exponent);
 }
 
-// The reference: the significand's decimal digits, doubled one binary place at a time.
+// The reference: significand × 2^exponent in the tests' binary big integer.
 std::string reference_text(std::uint64_t significand, int exponent) {
-  std::string digits = std::to_string(significand);  // most significant first
-  for (int i = 0; i < exponent; ++i) {
-    int carry = 0;
-    for (auto d = digits.rbegin(); d != digits.rend(); ++d) {
-      const int doubled = (*d - '0') * 2 + carry;
-      *d = static_cast<char>('0' + doubled % 10);
-      carry = doubled / 10;
-    }
-    if (carry != 0) digits.insert(digits.begin(), '1');
-  }
-  return digits;
+  reference::big_integer exact = reference::big_of(significand);
+  shift_left(exact, static_cast<unsigned>(exponent));
+  return decimal_string(exact);
 }
 
 struct whole_case {

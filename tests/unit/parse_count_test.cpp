@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "numeric/parse.h"
+#include "numeric/parse_count.h"
 
 namespace {
 

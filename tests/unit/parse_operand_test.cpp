@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "numeric/parse.h"
+#include "numeric/parse_operand.h"
 
 namespace {
 
