@@ -5,14 +5,18 @@ doing the same jobs, and prints one table of medians and ratios.
 usage: run_bench.py [--binary PATH] [--work DIR] [--quick]
 
 Every figure is measured in the same run as the baseline it is set against: instructions with
-valgrind's callgrind (exactly repeatable), wall time with hyperfine (median), peak resident
-memory with /usr/bin/time (median), and the size of the stripped executable file.
+two counters (valgrind's callgrind, and qemu-user stepping one instruction at a time, which runs
+the x87 instructions as the processor does where valgrind computes long double in 53 bits), wall
+time with hyperfine (median), peak resident memory with /usr/bin/time (median), and the size of
+the stripped executable file. A count stands only when the counted run wrote the same bytes and
+exit code as the program run natively.
 
 --quick measures only what CI checks and fails (exit 1) when a target is missed: the instruction
-ratio of tarvex against its baseline for every job, and the peak memory and stripped size of
-tarvex.
+ratio of tarvex against its baseline for every job, by the job's own counter, and the peak memory
+and stripped size of tarvex.
 """
 import argparse
+import functools
 import json
 import os
 import platform
@@ -22,6 +26,8 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 from dataclasses import dataclass
 from pathlib import Path
 
@@ -40,6 +46,17 @@ PEAK_MEMORY_AIM_KIB = 1.2 * 1024
 
 # Every program runs with the same small environment, so that the counts repeat across shells.
 ENVIRONMENT = {"PATH": "/usr/bin:/bin", "LC_ALL": "C"}
+
+# tarvex reads the clock before and after its calculation and writes a running-time line when
+# the second changed, which a counted run (a hundred times slower than a native one) often sees.
+# The native reference runs and qemu see a frozen clock (libfaketime in the host process, so the
+# counted process loads nothing more); a callgrind run cannot be given one without loading the
+# library into it, so it starts just after a second begins and is tried again if the output
+# still differs.
+FROZEN_CLOCK = "2000-01-01 00:00:00"
+CLOCK_LIBRARY = "/usr/$LIB/faketime/libfaketime.so.1"  # $LIB is expanded by the dynamic loader
+COUNT_ATTEMPTS = 2
+SECOND_START_MARGIN = 0.02  # the kernel's coarse clock, which time() reads, lags by up to a tick
 
 # Runs of /usr/bin/time per command; the memory figure moves a little with address layout.
 MEMORY_RUNS = 21
@@ -67,6 +84,21 @@ class Job:
     awk: str            # the same job as an awk program
     bc: str             # ... as a bc program (run with -l)
     python: str         # ... as a python3 program
+    counter: str = "callgrind"  # the counter whose ratio quick mode checks
+    # The ratio above which quick mode fails: the target, unless the job states why not yet.
+    ratio_limit: float = INSTRUCTION_RATIO_TARGET
+
+
+# The power and the root compute in extended precision, which valgrind does in 53 bits (it
+# prints 2 ** 10 as 755.6926): their real path is counted by qemu.
+EXTENDED_PATH = "qemu"
+
+# A power whose result is a subnormal double is formatted from its exact decimal value (m × 5^1074,
+# up to 767 digits), about 70,000 instructions more than the other calls. It misses the target;
+# until that is fixed the job is held to its present cost so that it cannot grow unseen: 1.77×
+# with g++ when the job came, 1.90× since the shared exact-integer engine (with clang 1.73×, as
+# before).
+SUBNORMAL_FORMATTING_LIMIT = 1.95
 
 
 def awk_string(text):
@@ -74,7 +106,7 @@ def awk_string(text):
 
 
 def make_jobs(help_text):
-    """The five calls, each with its C baseline and the same job for the three interpreters."""
+    """The calls, each with its C baseline and the same job for the three interpreters."""
     return [
         Job("3 + 4", ["3", "+", "4"], "minimal_line", [],
             'BEGIN { printf "\\t%.2f\\n", 3 + 4 }\n',
@@ -83,7 +115,16 @@ def make_jobs(help_text):
         Job("2 ** 10", ["2", "**", "10"], "minimal_line", [],
             'BEGIN { printf "\\t%.4f\\n", 2 ^ 10 }\n',
             "scale = 4\n2 ^ 10\nquit\n",
-            'print("\\t%.4f" % (2 ** 10))\n'),
+            'print("\\t%.4f" % (2 ** 10))\n', counter=EXTENDED_PATH),
+        Job("2 ** -1074", ["2", "**", "-1074"], "minimal_line", [],
+            'BEGIN { printf "\\t%.4f\\n", 2 ^ -1074 }\n',
+            "scale = 4\n2 ^ -1074\nquit\n",
+            'print("\\t%.4f" % (2 ** -1074))\n', counter=EXTENDED_PATH,
+            ratio_limit=SUBNORMAL_FORMATTING_LIMIT),
+        Job("3 :: 27", ["3", "::", "27"], "minimal_line", [],
+            'BEGIN { printf "\\t%.4f\\n", 27 ^ (1 / 3) }\n',
+            "scale = 4\ne(l(27) / 3)\nquit\n",
+            'print("\\t%.4f" % (27 ** (1 / 3)))\n', counter=EXTENDED_PATH),
         Job("22 !", ["22", "!"], "minimal_line", [],
             'function f(n) { return n <= 1 ? 1 : n * f(n - 1) }\nBEGIN { printf "\\t%.0f\\n", f(22) }\n',
             "define f(n) { if (n <= 1) return 1; return n * f(n - 1) }\nf(22)\nquit\n",
@@ -103,6 +144,9 @@ def build_baselines(work: Path):
     compiler = os.environ.get("CC", "cc")
     for name in ("minimal_line", "fibonacci"):
         subprocess.run([compiler, "-O2", "-o", str(work / name), str(HERE / f"{name}.c")], check=True)
+    if platform.machine() == "x86_64":
+        subprocess.run([compiler, "-nostdlib", "-static", "-o", str(work / "known_count"),
+                        str(HERE / "known_count.S")], check=True)
 
 
 def write_scripts(work: Path, job: Job, index: int):
@@ -118,16 +162,167 @@ def write_scripts(work: Path, job: Job, index: int):
     return commands
 
 
-def instructions(command, work: Path) -> int:
+@dataclass(frozen=True)
+class Output:
+    """What a run wrote and how it ended: all a caller of the program sees."""
+    stdout: bytes
+    stderr: bytes
+    exit_code: int
+
+
+@dataclass(frozen=True)
+class Count:
+    """One counter's figure for one command."""
+    instructions: int  # 0 when refused
+    refusal: str       # empty when the count stands; else how the counted run's output differed
+
+
+def run(command, env, **options) -> Output:
+    done = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, env=env,
+                          check=False, **options)
+    return Output(done.stdout, done.stderr, done.returncode)
+
+
+def frozen_clock_environment(work: Path, environment) -> dict:
+    """The environment of a host process whose clock (and that of what it runs) stands still.
+    The time comes from a file, not from the environment: the library sets a FAKETIME variable
+    again after qemu has been told to leave it out, and the guest would see it. What else it needs
+    qemu leaves out of the guest's environment (FROZEN_CLOCK_VARIABLES)."""
+    home = work / "frozen-clock"
+    home.mkdir(exist_ok=True)
+    (home / ".faketimerc").write_text(FROZEN_CLOCK + "\n", encoding="ascii")
+    # Without FAKETIME_SHARED the library creates shared memory for the processes it starts and
+    # leaves it behind when a program ends by _exit; named objects that do not exist keep it from
+    # creating any (the clock stays frozen).
+    return {**environment, "LD_PRELOAD": CLOCK_LIBRARY, "HOME": str(home),
+            "FAKETIME_SHARED": "/tarvex-bench-no-semaphore /tarvex-bench-no-memory"}
+
+
+FROZEN_CLOCK_VARIABLES = ("LD_PRELOAD", "HOME", "FAKETIME_SHARED")
+
+
+def native_output(command, work: Path) -> Output:
+    """The reference: the command run natively, with the frozen clock."""
+    return run(command, frozen_clock_environment(work, ENVIRONMENT))
+
+
+def wait_for_a_new_second():
+    time.sleep(1 - time.time() % 1 + SECOND_START_MARGIN)
+
+
+def callgrind(command, work: Path):
+    """Instructions by callgrind, which counts every instruction of the process, dynamic loader
+    included (and valgrind's own preloaded library), exactly the same each time."""
     log = work / "callgrind.log"
-    subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={work / 'callgrind.out'}",
-                    f"--log-file={log}", *command],
-                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   env=ENVIRONMENT, check=False)
+    wait_for_a_new_second()
+    output = run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={work / 'callgrind.out'}",
+                  f"--log-file={log}", *command], ENVIRONMENT)
     found = re.search(r"Collected : (\d+)", log.read_text())
     if not found:
         sys.exit(f"callgrind counted nothing for {command}:\n{log.read_text()}")
-    return int(found.group(1))
+    return int(found.group(1)), output
+
+
+def under_qemu(qemu_options, command, work: Path, **options) -> Output:
+    """Runs the command under qemu-user with the frozen clock in qemu itself."""
+    # qemu builds the guest's environment in the reverse order of its own: reversed here, the
+    # guest's matches the native runs'.
+    host = frozen_clock_environment(work, dict(reversed(list(ENVIRONMENT.items()))))
+    leave_out = [option for name in FROZEN_CLOCK_VARIABLES for option in ("-U", name)]
+    return run([f"qemu-{platform.machine()}", *qemu_options, *leave_out, *command], host, **options)
+
+
+def count_log_lines(pipe, totals):
+    """Counts the lines of qemu's log, and those among them that record an executed block."""
+    lines = blocks = 0
+    carry = b""
+    with os.fdopen(pipe, "rb") as log:
+        while chunk := log.read(1 << 20):
+            lines += chunk.count(b"\n")
+            # A record starts "Trace "; the carried tail (shorter than that) joins a split one.
+            joined = carry + chunk
+            blocks += joined.count(b"Trace ")
+            carry = joined[-5:]
+    totals.extend((lines, blocks))
+
+
+@functools.cache
+def one_instruction_per_block() -> str:
+    """qemu's option for it: -singlestep until qemu 8.1 named it -one-insn-per-tb."""
+    probe = subprocess.run([f"qemu-{platform.machine()}", "-one-insn-per-tb", "/bin/true"],
+                           stdin=subprocess.DEVNULL, capture_output=True, check=False)
+    return "-one-insn-per-tb" if probe.returncode == 0 else "-singlestep"
+
+
+def qemu(command, work: Path):
+    """Instructions by qemu-user translating one instruction per block (-singlestep) and logging
+    every block it executes (-d exec) without chaining blocks past the log (nochain): one log
+    line per executed instruction, each iteration of a repeated string instruction as one, from
+    the dynamic loader's first instruction on. The log goes through a pipe (the longest calls
+    log gigabytes)."""
+    reader, writer = os.pipe()
+    totals = []
+    counting = threading.Thread(target=count_log_lines, args=(reader, totals))
+    counting.start()
+    try:
+        log_every_instruction = [one_instruction_per_block(), "-d", "nochain,exec",
+                                 "-D", f"/proc/self/fd/{writer}"]
+        output = under_qemu(log_every_instruction, command, work, pass_fds=(writer,))
+    finally:
+        os.close(writer)
+        counting.join()
+    lines, blocks = totals
+    if lines != blocks:
+        sys.exit(f"qemu's log of {command} holds {lines - blocks} lines that record no instruction")
+    return blocks, output
+
+
+COUNTERS = {"callgrind": callgrind, "qemu": qemu}
+
+
+def shown(data: bytes) -> str:
+    text = repr(data)
+    return text if len(text) <= 60 else text[:57] + "..."
+
+
+def difference(counted: Output, native: Output) -> str:
+    for stream in ("stdout", "stderr", "exit_code"):
+        if getattr(counted, stream) != getattr(native, stream):
+            mine, theirs = getattr(counted, stream), getattr(native, stream)
+            if stream == "exit_code":
+                return f"exit code {mine} instead of {theirs}"
+            return f"{stream} {shown(mine)} instead of {shown(theirs)}"
+    return ""
+
+
+def count(counter: str, command, work: Path, native: Output) -> Count:
+    """The count of one command, refused unless the counted run wrote what the native run did."""
+    for _ in range(COUNT_ATTEMPTS):
+        instructions, output = COUNTERS[counter](command, work)
+        if output == native:
+            return Count(instructions, "")
+    return Count(0, difference(output, native))
+
+
+# What bench/known_count.S executes, counted by hand.
+KNOWN_COUNT_INSTRUCTIONS = 2110
+
+
+def check_qemu_counter(work: Path):
+    """qemu must count one per instruction, and hand the counted program the environment a native
+    run gets, nothing of the frozen clock: otherwise its counts would not be like for like."""
+    if shutil.which(f"qemu-{platform.machine()}") is None:
+        sys.exit(f"qemu-{platform.machine()} is missing (Debian package qemu-user)")
+    known = work / "known_count"
+    if known.exists():
+        counted, _ = qemu([str(known)], work)
+        if counted != KNOWN_COUNT_INSTRUCTIONS:
+            sys.exit(f"qemu counts {counted:,} instructions of known_count, which executes "
+                     f"{KNOWN_COUNT_INSTRUCTIONS:,}")
+    native = run(["/usr/bin/env"], ENVIRONMENT)
+    guest = under_qemu([], ["/usr/bin/env"], work)
+    if guest != native:
+        sys.exit(f"under qemu the environment differs from a native run's: {difference(guest, native)}")
 
 
 def peak_memory_kib(commands, work: Path, runs: int):
@@ -180,17 +375,54 @@ def help_text_of(binary: str) -> str:
     return done.stderr.decode("cp437").replace("\r\n", "\n")
 
 
+class Counts:
+    """Counts of commands by counter, each taken once per run of the bench (the baselines serve
+    several jobs), each set against the command's native output."""
+
+    def __init__(self, work: Path):
+        self.work = work
+        self.native = {}
+        self.counts = {}
+
+    def of(self, counter: str, command) -> Count:
+        key = tuple(command)
+        if key not in self.native:
+            self.native[key] = native_output(command, self.work)
+        if (counter, key) not in self.counts:
+            self.counts[counter, key] = count(counter, command, self.work, self.native[key])
+        return self.counts[counter, key]
+
+
+def commands_of(binary: str, job: Job, work: Path):
+    return [binary, *job.arguments], [str(work / job.baseline), *job.baseline_arguments]
+
+
 def quick(binary: str, work: Path) -> int:
     failures = []
+    notes = []
     rows = []
     jobs = make_jobs(help_text_of(binary))
+    if any(job.counter == "qemu" for job in jobs):
+        check_qemu_counter(work)
+    counts = Counts(work)
     for job in jobs:
-        tarvex = instructions([binary, *job.arguments], work)
-        base = instructions([str(work / job.baseline), *job.baseline_arguments], work)
-        rows.append((job.name, tarvex, job.baseline, base, tarvex / base))
-        if tarvex / base > INSTRUCTION_RATIO_TARGET:
-            failures.append(f"tarvex {job.name}: {tarvex / base:.3f}× the instructions of "
-                            f"{job.baseline} (target {INSTRUCTION_RATIO_TARGET}×)")
+        tarvex_command, base_command = commands_of(binary, job, work)
+        tarvex = counts.of(job.counter, tarvex_command)
+        base = counts.of(job.counter, base_command)
+        rows.append((job, tarvex, base))
+        for name, refused in ((f"tarvex {job.name}", tarvex), (job.baseline, base)):
+            if refused.refusal:
+                failures.append(f"{name}: the {job.counter} count is refused, its run wrote "
+                                f"{refused.refusal}")
+        if tarvex.refusal or base.refusal:
+            continue
+        r = tarvex.instructions / base.instructions
+        if r > job.ratio_limit:
+            failures.append(f"tarvex {job.name}: {r:.3f}× the instructions of {job.baseline} "
+                            f"(target {job.ratio_limit}×)")
+        elif r > INSTRUCTION_RATIO_TARGET:
+            notes.append(f"tarvex {job.name}: {r:.3f}× misses the {INSTRUCTION_RATIO_TARGET}× target; "
+                         f"checked against {job.ratio_limit}× until its cost is brought down")
     *tarvex_memory, base_memory = peak_memory_kib(
         [[binary, *job.arguments] for job in jobs] + [[str(work / "minimal_line")]], work, MEMORY_RUNS)
     memory = max(tarvex_memory)
@@ -206,16 +438,19 @@ def quick(binary: str, work: Path) -> int:
     if size > STRIPPED_SIZE_TARGET_KIB:
         failures.append(f"stripped size {size:.1f} KiB (target {STRIPPED_SIZE_TARGET_KIB} KiB)")
 
-    print(f"| call | tarvex instructions | baseline | baseline instructions | ratio (≤ {INSTRUCTION_RATIO_TARGET}×) |")
-    print("|---|---:|---|---:|---:|")
-    for name, tarvex, baseline, base, r in rows:
-        print(f"| `tarvex {name}` | {tarvex:,} | {baseline} | {base:,} | {r:.3f}× |")
-    print(f"\npeak memory (largest median of the five calls): {memory:.0f} KiB, "
+    print(f"| call | tarvex instructions | baseline | baseline instructions | ratio (≤ {INSTRUCTION_RATIO_TARGET}×) | counter |")
+    print("|---|---:|---|---:|---:|---|")
+    for job, tarvex, base in rows:
+        print(f"| `tarvex {job.name}` | {figure(tarvex)} | {job.baseline} | {figure(base)} | "
+              f"{count_ratio(tarvex, base)} | {job.counter} |")
+    print(f"\npeak memory (largest median of the {len(jobs)} calls): {memory:.0f} KiB, "
           f"{memory / base_memory:.3f}× the {base_memory:.0f} KiB of minimal_line "
           f"(≤ {PEAK_MEMORY_RATIO_TARGET}×; aim {PEAK_MEMORY_AIM_KIB:.0f} KiB: "
           f"{'met' if memory <= PEAK_MEMORY_AIM_KIB else 'missed'}, minimal_line "
           f"{'meets' if base_memory <= PEAK_MEMORY_AIM_KIB else 'misses'} it)")
     print(f"stripped size: {size:.1f} KiB (≤ {STRIPPED_SIZE_TARGET_KIB} KiB)")
+    for note in notes:
+        print("ABOVE TARGET: " + note)
     for failure in failures:
         print("MISSED: " + failure)
     checks = len(jobs) + 2
@@ -223,15 +458,26 @@ def quick(binary: str, work: Path) -> int:
     return 1 if failures else 0
 
 
+def figure(counted: Count) -> str:
+    return "refused" if counted.refusal else f"{counted.instructions:,}"
+
+
+def count_ratio(counted: Count, base: Count) -> str:
+    return "–" if counted.refusal or base.refusal else ratio(counted.instructions, base.instructions)
+
+
 def full(binary: str, work: Path) -> int:
-    print("| call | program | instructions | × base | wall median | × base | peak memory | stripped size |")
-    print("|---|---|---:|---:|---:|---:|---:|---:|")
+    check_qemu_counter(work)
+    counts = Counts(work)
+    refusals = []
+    print("| call | program | callgrind | × base | qemu | × base | wall median | × base | peak memory | stripped size |")
+    print("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|")
     sizes = {}
     for index, job in enumerate(make_jobs(help_text_of(binary))):
-        programs = {"tarvex": [binary, *job.arguments],
-                    job.baseline + " (C)": [str(work / job.baseline), *job.baseline_arguments]}
-        programs.update(write_scripts(work, job, index))
+        tarvex_command, base_command = commands_of(binary, job, work)
         base_name = job.baseline + " (C)"
+        programs = {"tarvex": tarvex_command, base_name: base_command}
+        programs.update(write_scripts(work, job, index))
         measured = {}
         for name, command in programs.items():
             wall = wall_time_seconds(command, work)
@@ -239,14 +485,34 @@ def full(binary: str, work: Path) -> int:
             executable = command[0] if os.path.sep in command[0] else executable_of(command[0])
             if executable not in sizes:
                 sizes[executable] = stripped_size_kib(executable, work)
-            measured[name] = (instructions(command, work), wall,
-                              peak_memory_kib([command], work, runs)[0], sizes[executable])
+            # The interpreters run millions of instructions where qemu's log takes a hundred bytes
+            # for each: they are counted by callgrind alone.
+            counters = ("callgrind", "qemu") if name in ("tarvex", base_name) else ("callgrind",)
+            by_counter = {counter: counts.of(counter, command) for counter in counters}
+            what = f"tarvex {job.name}" if name == "tarvex" else f"{name} beside tarvex {job.name}"
+            refusals += [f"{counter}, `{what}`: {counted.refusal}"
+                         for counter, counted in by_counter.items() if counted.refusal]
+            measured[name] = (by_counter, wall, peak_memory_kib([command], work, runs)[0],
+                              sizes[executable])
         base = measured[base_name]
-        for name, (count, wall, memory, size) in measured.items():
+        for name, (by_counter, wall, memory, size) in measured.items():
             label = f"`tarvex {job.name}`" if name == "tarvex" else ""
-            print(f"| {label} | {name} | {count:,} | {ratio(count, base[0])} | "
+            cells = []
+            for counter in ("callgrind", "qemu"):
+                if counter not in by_counter:
+                    cells += ["–", "–"]
+                    continue
+                cell = [figure(by_counter[counter]), count_ratio(by_counter[counter], base[0][counter])]
+                # The job's own counter, the one quick mode checks, in bold.
+                own = counter == job.counter and name in ("tarvex", base_name)
+                cells += [f"**{text}**" for text in cell] if own else cell
+            print(f"| {label} | {name} | {' | '.join(cells)} | "
                   f"{wall * 1000:.3f} ms | {ratio(wall, base[1])} | {memory:.0f} KiB | {size:.1f} KiB |",
                   flush=True)
+    if refusals:
+        print("\nRefused counts (the counted run's output differed from the native run's):")
+        for refusal in refusals:
+            print(f"- {refusal}")
     return 0
 
 

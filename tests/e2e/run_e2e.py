@@ -11,6 +11,8 @@ wine (argument 0 through the launcher, a Windows program). Under wine the clock 
 others on the real clock and accepts a running-time line before the closing line; and wine draws
 its console on a terminal instead of passing the bytes, so the terminal cases are left out too. A case that
 needs an empty argument vector runs only where the helper that makes one can start the program.
+A run sees only the locale variables that its case names (under wine the runner's own, by which
+wine reads the command line), and any run on the real clock may write a running-time line.
 
 With --valgrind a sample of the table runs under valgrind's memcheck, and a case fails also when
 memcheck reports anything (the lottery block may stay reachable: that is no error).
@@ -26,6 +28,8 @@ import select
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 import tty
 from pathlib import Path
 
@@ -42,6 +46,17 @@ WINDOWS_COMMAND_LINE_LIMIT = 32767
 
 # An argument 0 that reaches a Windows program as it stands: printable, no blank, no quote.
 WINDOWS_WHOLE_ARGUMENT = re.compile(rb'[!#-~]*')
+
+# The locale variables: a run gets only those its case names, since a terminal's bytes depend on
+# them (except under wine, which reads the command line by them).
+LOCALE_VARIABLES = ("LC_ALL", "LC_CTYPE", "LANG")
+
+# Modes whose bytes come back to be compared, one stream each.
+READ_BACK = ("pipe", "file", "nonblocking", "nonblocking full")
+
+# How long the reader of a full non-blocking pipe waits before it drains the pipe: long enough
+# for the program to find the pipe full.
+DRAIN_DELAY = 0.2
 
 # The running-time line that a run on the real clock may write before its closing line.
 RUNNING_TIME_LINE = re.compile(rb"\t\t\t Zeit: -?[0-9]+ Sek\.\r\n(?=\r\n\t$)")
@@ -84,8 +99,10 @@ def skip_reason(c: Case, options):
         return "no helper here starts the program with an empty argument vector"
     if kind == "wine" and c.clock is not None and c.clock != frozen():
         return "needs a clock of its own, which cannot be frozen under wine"
-    if kind == "wine" and c.stdout_to == "terminal":
+    if kind == "wine" and c.stdout_to in ("terminal", "lone terminal"):
         return "wine draws its console on the terminal (escape sequences, UTF-8), not the bytes"
+    if kind == "wine" and c.file_size_limit is not None:
+        return "Windows has no file-size limit (and wine itself writes files)"
     if kind == "wine" and c.stdout_to == "closed" and c.stderr_to == "closed":
         return "wine does not pass on the exit code of a program whose two outputs are closed"
     words = c.args + ([c.argv0] if c.argv0 is not None else [])
@@ -113,6 +130,8 @@ def in_valgrind_sample(c: Case) -> bool:
     """valgrind starts the program itself, so no case with an argument 0 of its own or with an
     empty vector; of the tables over every byte, one byte in sixteen."""
     if c.no_arguments or c.argv0 is not None:
+        return False
+    if c.file_size_limit is not None:  # valgrind's own files would be held to the limit
         return False
     byte = re.search(r"byte 0x([0-9A-F]{2})$", c.name)
     return byte is None or int(byte.group(1), 16) % 16 == 1
@@ -179,8 +198,49 @@ def run_case(c: Case, options, valgrind_log=None):
     return out, err, code
 
 
+def start_reader(reader: int, delay: float, skipped: int):
+    """Reads a pipe to its end in a thread of its own, after a pause; returns the thread and a
+    list that receives the bytes after the first `skipped`."""
+    received = []
+
+    def read():
+        time.sleep(delay)
+        chunks = []
+        while True:
+            chunk = os.read(reader, 65536)
+            if not chunk:
+                break
+            chunks.append(chunk)
+        os.close(reader)
+        received.append(b"".join(chunks)[skipped:])
+
+    thread = threading.Thread(target=read)
+    thread.start()
+    return thread, received
+
+
+def nonblocking_pipe(full: bool):
+    """A pipe whose writing end has O_NONBLOCK, filled up if `full`: (reader, writer, bytes in
+    it)."""
+    reader, writer = os.pipe()
+    os.set_blocking(writer, False)
+    filled = 0
+    while full:
+        try:
+            filled += os.write(writer, b"\xFF" * 65536)
+        except BlockingIOError:
+            break
+    return reader, writer, filled
+
+
 def start_case(c: Case, options, valgrind_log=None):
     env = dict(os.environ, TZ="UTC")
+    kind = emulator_kind(options.emulator_words)
+    # wine reads the command line's bytes by the locale, so it keeps the runner's own.
+    if kind != "wine":
+        for name in LOCALE_VARIABLES:
+            env.pop(name, None)
+    env.update(c.environment)
     # For a build with AddressSanitizer under the preloaded clock library: the runtime need not
     # come first among the libraries, and the allocator must not read the monotonic clock, which
     # the clock library answers before it has set itself up (a hang with clang's runtime).
@@ -188,19 +248,20 @@ def start_case(c: Case, options, valgrind_log=None):
         os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0",
         "allocator_release_to_os_interval_ms=-1"]))
     kept = (valgrind_log,) if valgrind_log is not None else ()
-    kind = emulator_kind(options.emulator_words)
     if c.clock is not None and kind != "wine":
         env["FAKETIME"] = c.clock
         if kind != "qemu":
             env["LD_PRELOAD"] = FAKETIME_LIBRARY
     command, executable = command_of(c, options, valgrind_log)
 
-    if c.stdout_to in ("terminal", "together"):
+    if c.stdout_to in ("terminal", "together", "lone terminal"):
         return run_on_one_device(c, command, executable, env, kept)
 
     streams = {}
     to_close = []
     closed = []
+    files = {}
+    readers = {}
     for name, fd, mode in (("stdout", 1, c.stdout_to), ("stderr", 2, c.stderr_to)):
         if mode == "pipe":
             streams[name] = subprocess.PIPE
@@ -216,12 +277,21 @@ def start_case(c: Case, options, valgrind_log=None):
         elif mode == "closed":
             closed.append(fd)
             streams[name] = None
+        elif mode == "file":
+            files[name] = tempfile.TemporaryFile()
+            streams[name] = files[name]
+        elif mode in ("nonblocking", "nonblocking full"):
+            full = mode == "nonblocking full"
+            reader, writer, filled = nonblocking_pipe(full)
+            readers[name] = start_reader(reader, DRAIN_DELAY if full else 0, filled)
+            to_close.append(os.fdopen(writer, "wb"))
+            streams[name] = writer
         else:
             raise ValueError("unknown stream mode " + mode)
 
-    if closed:
-        # A shell closes the descriptors and then becomes the program: no code runs in the
-        # forked child of this (threaded) runner.
+    if closed or c.file_size_limit is not None:
+        # A shell closes the descriptors or sets the limit and then becomes the program: no code
+        # runs in the forked child of this (threaded) runner.
         # Argument 0 as the command's first word (bash's exec -a), the program as the second.
         argument_zero = command[0]
         if executable is not None:
@@ -230,7 +300,11 @@ def start_case(c: Case, options, valgrind_log=None):
         # The clock library goes to the program alone: preloaded into the shell too, it would
         # share its clock with the program, which a program of another width cannot read.
         preload = env.pop("LD_PRELOAD", "")
-        script = ('if [ -n "$1" ]; then export LD_PRELOAD="$1"; fi; name="$2"; shift 2; '
+        limit = ""
+        if c.file_size_limit is not None:
+            assert c.file_size_limit % 1024 == 0, "bash's ulimit -f counts blocks of 1024 bytes"
+            limit = "ulimit -f %d; " % (c.file_size_limit // 1024)
+        script = (limit + 'if [ -n "$1" ]; then export LD_PRELOAD="$1"; fi; name="$2"; shift 2; '
                   'exec -a "$name" "$@" ' + " ".join("%d>&-" % fd for fd in closed))
         command = ["bash", "-c", script, "bash", preload, argument_zero] + command
 
@@ -241,19 +315,30 @@ def start_case(c: Case, options, valgrind_log=None):
     for handle in to_close:
         handle.close()
     out, err = process.communicate(timeout=120)
-    return out or b"", err or b"", process.returncode, process.pid
+    received = {"stdout": out or b"", "stderr": err or b""}
+    for name, handle in files.items():
+        handle.seek(0)
+        received[name] = handle.read()
+        handle.close()
+    for name, (thread, bytes_read) in readers.items():
+        thread.join(timeout=120)
+        received[name] = bytes_read[0] if bytes_read else b""
+    return received["stdout"], received["stderr"], process.returncode, process.pid
 
 
 def run_on_one_device(c: Case, command, executable, env, kept=()):
     """Both streams on one terminal (raw, so the terminal adds no CR) or one pipe; the bytes in
-    the order they arrived come back as standard output."""
-    if c.stdout_to == "terminal":
+    the order they arrived come back as standard output. A lone terminal takes standard output
+    alone; standard error goes to a pipe (small outputs only: it is read after the terminal)."""
+    if c.stdout_to in ("terminal", "lone terminal"):
         reader, writer = pty.openpty()
         tty.setraw(writer)
     else:
         reader, writer = os.pipe()
+    lone = c.stdout_to == "lone terminal"
     process = subprocess.Popen(command, executable=executable, env=env, stdin=subprocess.DEVNULL,
-                               stdout=writer, stderr=writer, pass_fds=kept)
+                               stdout=writer, stderr=subprocess.PIPE if lone else writer,
+                               pass_fds=kept)
     os.close(writer)
     received = b""
     while True:
@@ -268,7 +353,10 @@ def run_on_one_device(c: Case, command, executable, env, kept=()):
             break
         received += chunk
     os.close(reader)
-    return received, b"", process.wait(timeout=60), process.pid
+    err = process.stderr.read() if lone else b""
+    if lone:
+        process.stderr.close()
+    return received, err, process.wait(timeout=60), process.pid
 
 
 def show(data: bytes) -> str:
@@ -308,15 +396,15 @@ def checked_run(c: Case, options):
 
 
 def problems_of(c: Case, options, out, err, code):
-    if emulator_kind(options.emulator_words) == "wine":
+    if emulator_kind(options.emulator_words) == "wine" or c.clock is None:
         # The real clock may pass a second during the run.
         err = RUNNING_TIME_LINE.sub(b"", err, count=1)
         if c.stdout_to in ("terminal", "together"):
             out = RUNNING_TIME_LINE.sub(b"", out, count=1)
     problems = []
-    if c.stdout_to in ("pipe", "terminal", "together") and out != c.stdout:
+    if c.stdout_to in READ_BACK + ("terminal", "together", "lone terminal") and out != c.stdout:
         problems.append("stdout\n    expected %s\n    got      %s" % (show(c.stdout), show(out)))
-    if c.stderr_to == "pipe" and c.stdout_to not in ("terminal", "together") and err != c.stderr:
+    if c.stderr_to in READ_BACK and c.stdout_to not in ("terminal", "together") and err != c.stderr:
         problems.append("stderr\n    expected %s\n    got      %s" % (show(c.stderr), show(err)))
     if code != c.code:
         problems.append("exit code: expected %d, got %d" % (c.code, code))

@@ -68,10 +68,16 @@ class Case:
     clock: str | None = field(default_factory=frozen)  # faketime spec; None runs on the real clock
     argv0: bytes | None = None  # argument 0 instead of the binary's path (real clock only)
     no_arguments: bool = False  # start with an empty vector: argc 0, no argument 0
-    # "pipe", "closed", "full" (/dev/full) or "broken" (reader gone); or "terminal" or
-    # "together": both streams on one terminal or one pipe, all bytes compared as stdout
+    # "pipe", "closed", "full" (/dev/full), "broken" (reader gone), "file" (a new file),
+    # "nonblocking" (a pipe with O_NONBLOCK, its reader reading at once) or "nonblocking full"
+    # (the same pipe filled up, its reader draining it after a pause); or "terminal" or
+    # "together": both streams on one terminal or one pipe, all bytes compared as stdout; or
+    # "lone terminal": standard output alone on a terminal
     stdout_to: str = "pipe"
-    stderr_to: str = "pipe"     # "pipe", "closed", "full" or "broken"
+    stderr_to: str = "pipe"     # as stdout_to, but no terminal
+    # The run's locale variables (LC_ALL, LC_CTYPE, LANG), in place of the runner's own.
+    environment: dict = field(default_factory=dict)
+    file_size_limit: int | None = None  # bytes, a multiple of 1024 (ulimit -f); None: none
 
 
 def case(name, args, **fields) -> Case:

@@ -1,0 +1,66 @@
+// The glyphs of all 256 bytes in UTF-8 and UTF-16, against Python's cp437 codec (which follows
+// the Unicode Consortium's mapping file VENDORS/MICSFT/PC/CP437.TXT) and Python's encoders: the
+// expected table is written at build time by tests/unit/make_cp437_expected.py.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cp437_expected.h"
+#include "platform/cp437_glyphs.h"
+
+namespace {
+
+std::string utf8_of(const std::string& bytes) {
+  std::string out(bytes.size() * longest_utf8_glyph, '\0');
+  out.resize(utf8_glyphs(bytes.data(), bytes.size(), out.data()));
+  return out;
+}
+
+TEST(Cp437Glyphs, Utf8OfEveryByte) {
+  for (const expected_glyph& e : expected_glyphs) {
+    EXPECT_EQ(utf8_of(std::string(1, static_cast<char>(e.byte))), std::string(e.utf8, e.utf8_size))
+        << "byte 0x" << std::hex << unsigned{e.byte};
+  }
+}
+
+// All bytes in one span, and in the reverse order: each glyph's bytes follow the one before.
+TEST(Cp437Glyphs, Utf8OfSpans) {
+  std::string bytes;
+  std::string expected;
+  std::string reversed_bytes;
+  std::string reversed_expected;
+  for (const expected_glyph& e : expected_glyphs) {
+    bytes += static_cast<char>(e.byte);
+    expected.append(e.utf8, e.utf8_size);
+    reversed_bytes.insert(0, 1, static_cast<char>(e.byte));
+    reversed_expected.insert(0, e.utf8, e.utf8_size);
+  }
+  EXPECT_EQ(utf8_of(bytes), expected);
+  EXPECT_EQ(utf8_of(reversed_bytes), reversed_expected);
+  EXPECT_EQ(utf8_of(""), "");
+}
+
+// Runs below 0x80 are scanned eight bytes at a time: an upper byte at each place of a word, and
+// runs that end at each length.
+TEST(Cp437Glyphs, Utf8OfAnUpperByteAtEveryPlace) {
+  const expected_glyph& a_umlaut = expected_glyphs[0x84];
+  const std::string glyph(a_umlaut.utf8, a_umlaut.utf8_size);
+  for (std::size_t before = 0; before < 17; ++before) {
+    for (std::size_t after = 0; after < 10; ++after) {
+      const std::string lead(before, 'a');
+      const std::string tail(after, 'b');
+      EXPECT_EQ(utf8_of(lead + '\x84' + tail), lead + glyph + tail)
+          << before << " bytes before, " << after << " after";
+      EXPECT_EQ(utf8_of(lead + tail), lead + tail) << before + after << " bytes below 0x80";
+    }
+  }
+}
+
+TEST(Cp437Glyphs, Utf16OfEveryByte) {
+  for (const expected_glyph& e : expected_glyphs) {
+    EXPECT_EQ(unsigned{utf16_glyph(e.byte)}, unsigned{e.utf16})
+        << "byte 0x" << std::hex << unsigned{e.byte};
+  }
+}
+
+}  // namespace
