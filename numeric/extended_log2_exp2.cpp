@@ -60,20 +60,19 @@ extended_pair ln_of_one_plus(extended r) {
   return two_sum(leading.high, low);
 }
 
-// Index of the table piece that holds a significand in [1, 2).
+// Index of the table piece that holds a significand in [1, 2), held to the table (int_toward_zero
+// takes care of a NaN and of the range, so that only integers are compared here).
 int log2_piece_of(extended significand) {
-  const extended position = extended_multiply(extended_subtract(significand, 1.0), log2_pieces);
-  if (!(position >= 0)) return 0;
-  if (position >= log2_pieces - 1) return log2_pieces - 1;
-  return int_toward_zero(position);
+  const int piece =
+      int_toward_zero(extended_multiply(extended_subtract(significand, 1.0), log2_pieces));
+  return piece < 0 ? 0 : piece > log2_pieces - 1 ? log2_pieces - 1 : piece;
 }
 
 // The table index j + exp2_steps/2 of the nearest step j/exp2_steps to a value within 1/2.
 int exp2_index_of(extended nearest_step) {
   constexpr int middle = exp2_steps / 2;
-  if (!(nearest_step >= -middle)) return 0;
-  if (nearest_step >= middle) return exp2_steps;
-  return int_toward_zero(nearest_step) + middle;
+  const int step = int_toward_zero(nearest_step);
+  return (step < -middle ? -middle : step > middle ? middle : step) + middle;
 }
 
 }  // namespace

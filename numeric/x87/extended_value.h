@@ -72,8 +72,6 @@ constexpr double double_of(extended value) { return static_cast<double>(value); 
 // The whole part towards zero as an int; beyond the int range the nearest end of it, a NaN 0.
 constexpr int int_toward_zero(extended value) {
   constexpr extended int_limit = 0x1p31;  // |INT_MIN|
-  if (value != value) return 0;
-  if (value >= int_limit) return INT_MAX;
-  if (value <= -int_limit) return INT_MIN;
-  return static_cast<int>(value);
+  if (value > -int_limit && value < int_limit) return static_cast<int>(value);  // not a NaN
+  return value > 0 ? INT_MAX : value < 0 ? INT_MIN : 0;
 }
