@@ -93,12 +93,6 @@ class Job:
 # prints 2 ** 10 as 755.6926): their real path is counted by qemu.
 EXTENDED_PATH = "qemu"
 
-# A power whose result is a subnormal double is formatted from its exact decimal value (m × 5^1074,
-# up to 767 digits), about 70,000 instructions more than the other calls. It misses the target;
-# until that is fixed the job is held to its present cost so that it cannot grow unseen: 1.77×
-# with g++ when the job came, 1.90× since the shared exact-integer engine (with clang 1.73×, as
-# before).
-SUBNORMAL_FORMATTING_LIMIT = 1.95
 
 
 def awk_string(text):
@@ -119,8 +113,7 @@ def make_jobs(help_text):
         Job("2 ** -1074", ["2", "**", "-1074"], "minimal_line", [],
             'BEGIN { printf "\\t%.4f\\n", 2 ^ -1074 }\n',
             "scale = 4\n2 ^ -1074\nquit\n",
-            'print("\\t%.4f" % (2 ** -1074))\n', counter=EXTENDED_PATH,
-            ratio_limit=SUBNORMAL_FORMATTING_LIMIT),
+            'print("\\t%.4f" % (2 ** -1074))\n', counter=EXTENDED_PATH),
         Job("3 :: 27", ["3", "::", "27"], "minimal_line", [],
             'BEGIN { printf "\\t%.4f\\n", 27 ^ (1 / 3) }\n',
             "scale = 4\ne(l(27) / 3)\nquit\n",

@@ -62,21 +62,21 @@ unsigned fill_lotto_slots(std::int16_t* slots, lotto_generator& g) {
 }
 
 void draw_lotto_numbers_into(std::int16_t* slots) {
-  // 1. Refused memory: the two texts, nothing else.
+  // Refused memory: the two texts, nothing else.
   if (slots == nullptr) {
     console_write(console_stream::error, "\n\tDiese Verarbeitung ist derzeit nicht möglich : "_cp437);
     console_write(console_stream::error, "\n\tZuwenig Speicherplatz !"_cp437);
     return;
   }
-  // 2. The numbers start on a new, indented row.
+  // The numbers start on a new, indented row.
   console_write(console_stream::error, "\n\t"_cp437);
-  // 3. The seed is the low 16 bits of the clock reading.
+  // The seed is the low 16 bits of the clock reading.
   generator = seeded_lotto_generator(static_cast<std::uint16_t>(
       static_cast<std::uint32_t>(clock_seconds()) & 0xFFFFu));
-  // 4. and 5. Drawn in slot order, then sorted ascending.
+  // The draw: in slot order, then sorted ascending.
   fill_lotto_slots(slots, generator);
   std::qsort(slots, slot_count, sizeof *slots, compare_slots);
-  // 6. Six fields of four, nothing between them.
+  // Six fields of four, nothing between them.
   for (unsigned i = 0; i < slot_count; ++i) {
     console_write(console_stream::error, format_integer(slots[i], number_width).view());
   }

@@ -1,4 +1,8 @@
 // The argument gate and the operator table, tested row by row in their fixed order.
+//
+// A run's steps: read the clock; the argument gate (a call that does not fit ends with a
+// screen); the operator rows; read the clock again and write the running time if it is not 0;
+// the closing row.
 #include "front/command_line.h"
 
 #include <cstring>
@@ -8,7 +12,7 @@
 #include "calc/lotto.h"
 #include "calc/power.h"
 #include "front/screens.h"
-#include "numeric/float_fault.h"
+#include "numeric/narrow_to_single.h"
 #include "numeric/format_integer.h"
 #include "numeric/parse_count.h"
 #include "numeric/parse_operand.h"
@@ -36,7 +40,7 @@ struct argument_vector {
   }
 };
 
-// Step 2: the gate lets a call through, or ends the run with one of the two screens.
+// The argument gate: lets a call through, or ends the run with one of the two screens.
 void pass_argument_gate(const argument_vector& arguments) {
   const int n = arguments.count;
   if (n >= 4) return;
@@ -62,7 +66,7 @@ void call_with_doubles(const argument_vector& arguments) {
   operation(a, b);
 }
 
-// Step 3: every row is tested, whatever the rows before it did.
+// The operator rows: every row is tested, whatever the rows before it did.
 void run_operator_rows(const argument_vector& arguments) {
   if (arguments.is(2, "+")) call_with_singles<show_sum>(arguments);
   if (arguments.is(2, "-")) call_with_singles<show_difference>(arguments);

@@ -22,7 +22,8 @@ constexpr std::int64_t underflow_order = -325;               // 10^-325 is below
 
 // The halfway point above the largest double, (2·(2^53 − 1) + 1) · 2^970, is where infinity
 // begins; the correction reaches it like any other halfway point.
-static_assert((2 * 0x1.fffffffffffffp52L + 1) * 0x1p970L == 0x1p1024L - 0x1p970L);
+static_assert(extended_add(extended_of(DBL_MAX), extended_constant(1, 970)) ==
+              extended_constant(2 * ((std::uint64_t{1} << DBL_MANT_DIG) - 1) + 1, 970));
 
 // Bits of a double as an integer: for positive finite doubles they grow with the value.
 constexpr std::uint64_t largest_double_bits = std::bit_cast<std::uint64_t>(DBL_MAX);

@@ -51,8 +51,8 @@ constexpr extended expm1_tail[] = {
 // ln(1 + r) for an exact r with |r| <= 2^-8: r and r²/2 exact, the rest in extended.
 extended_pair ln_of_one_plus(extended r) {
   const extended_pair square = extended_exact_product(r, r);
-  const extended minus_half_square_high = extended_multiply(square.high, -0.5L);
-  const extended minus_half_square_low = extended_multiply(square.low, -0.5L);
+  const extended minus_half_square_high = extended_multiply(square.high, -0.5);
+  const extended minus_half_square_low = extended_multiply(square.low, -0.5);
   const extended cube = extended_multiply(square.high, r);
   const extended tail = extended_multiply(cube, horner(log1p_tail, r));
   const extended_pair leading = two_sum(r, minus_half_square_high);
@@ -60,20 +60,19 @@ extended_pair ln_of_one_plus(extended r) {
   return two_sum(leading.high, low);
 }
 
-// Index of the table piece that holds a significand in [1, 2).
+// Index of the table piece that holds a significand in [1, 2), held to the table (int_toward_zero
+// takes care of a NaN and of the range, so that only integers are compared here).
 int log2_piece_of(extended significand) {
-  const extended position = extended_multiply(extended_subtract(significand, 1.0L), log2_pieces);
-  if (!(position >= 0)) return 0;
-  if (position >= log2_pieces - 1) return log2_pieces - 1;
-  return static_cast<int>(position);
+  const int piece =
+      int_toward_zero(extended_multiply(extended_subtract(significand, 1.0), log2_pieces));
+  return piece < 0 ? 0 : piece > log2_pieces - 1 ? log2_pieces - 1 : piece;
 }
 
 // The table index j + exp2_steps/2 of the nearest step j/exp2_steps to a value within 1/2.
 int exp2_index_of(extended nearest_step) {
   constexpr int middle = exp2_steps / 2;
-  if (!(nearest_step >= -middle)) return 0;
-  if (nearest_step >= middle) return exp2_steps;
-  return static_cast<int>(nearest_step) + middle;
+  const int step = int_toward_zero(nearest_step);
+  return (step < -middle ? -middle : step > middle ? middle : step) + middle;
 }
 
 }  // namespace
@@ -81,13 +80,19 @@ int exp2_index_of(extended nearest_step) {
 // x = m · 2^e with m in [1, 2); m · c = 1 + r exactly for the piece's short reciprocal c, so
 // log2 x = e + (−log2 c) + ln(1 + r) · log2 e.
 extended_pair log2_of(double x) {
-  const extended_binary_parts parts = extended_split(extended_of(x));
-  const log2_piece& piece = log2_table[log2_piece_of(parts.significand)];
-  const extended r = extended_subtract(extended_multiply(parts.significand, piece.reciprocal), 1.0L);
+  // Every double, subnormals included, is a normal extended: m keeps its significand under the
+  // exponent 0.
+  extended_fields fields = fields_of(extended_of(x));
+  const int e = fields.biased_exponent - extended_format::exponent_bias;
+  fields.biased_exponent = extended_format::exponent_bias;
+  const extended m = extended_from(fields);
+
+  const log2_piece& piece = log2_table[log2_piece_of(m)];
+  const extended r = extended_subtract(extended_multiply(m, piece.reciprocal), 1.0);
   const extended_pair log2_of_one_plus = pair_product(ln_of_one_plus(r), log2_e);
 
   const extended_pair whole_and_piece =
-      two_sum(static_cast<extended>(parts.exponent), piece.minus_log2_of_reciprocal.high);
+      two_sum(extended_of(static_cast<double>(e)), piece.minus_log2_of_reciprocal.high);
   const extended_pair leading = two_sum(whole_and_piece.high, log2_of_one_plus.high);
   const extended low = extended_add(
       extended_add(whole_and_piece.low, leading.low),

@@ -1,7 +1,8 @@
-// Floating-point faults: the report, the exit, and the narrowing that can fault.
+// Floating-point faults: the run-time report and the exit.
 #pragma once
 
-// The trapped exceptions that end a run; the value is the report's two digits.
+// The trapped exceptions that end a run. The value is the report's two digits ("M6104"), and
+// the run's exit code is 128 plus the value (exit_code in platform/exit.h names each one).
 enum class fault_kind : unsigned char {
   invalid_operation = 1,
   division_by_zero = 3,
@@ -9,9 +10,5 @@ enum class fault_kind : unsigned char {
 };
 
 // Writes the run-time report of the fault as raw bytes to the error device and ends the run
-// with exit code 128 plus the kind's number.
+// with the kind's exit code.
 [[noreturn]] void float_fault_exit(fault_kind kind);
-
-// Rounds an operand to single precision, to nearest with ties to even. An infinity passes
-// unchanged; a finite value that rounds beyond the single range ends the run with an overflow.
-float narrow_to_single(double value);

@@ -96,6 +96,28 @@ rounded_digits zero_digits() {
   return text;
 }
 
+// A magnitude below 10^-(N+2) has e <= -(N+1) even after the 16-digit rounding raised it to the
+// next power of ten, so no place down to the N-th decimal is taken and every decimal is 0: the
+// exact value (up to 767 digits for a subnormal) need not be computed.
+bool vanishes_at(const double_parts& parts, unsigned decimals) {
+  // The magnitude is below 2^(exponent + 53), which is below 10^-(N+2) when exponent + 53 is at
+  // most -(N+2) log2(10). 3321929 / 10^6 lies just above log2(10) = 3.32192809..., so the integer
+  // test never holds where the exact one does not.
+  constexpr long long log2_of_ten_millionths = 3321929;
+  const long long binary_places = static_cast<long long>(parts.exponent) + 53;
+  return binary_places * 1000000 <= -(static_cast<long long>(decimals) + 2) * log2_of_ten_millionths;
+}
+
+// The digits of such a magnitude as far as the layout reads them: one digit with e = -(N+1).
+rounded_digits vanishing_digits(bool negative, unsigned decimals) {
+  rounded_digits text{};
+  text.negative = negative;
+  text.digits[0] = 1;
+  text.count = 1;
+  text.exponent = -static_cast<int>(decimals) - 1;
+  return text;
+}
+
 // ---- Rounding to N decimals and the layout ----------------------------------------------------
 
 // t = e + N is at most the largest double's e (its integer digits) plus the most decimals.
@@ -181,7 +203,9 @@ fixed_text format_fixed(double value, unsigned decimals) {
   }
 
   rounded_digits text = zero_digits();
-  if (parts.significand != 0) {
+  if (parts.significand != 0 && vanishes_at(parts, decimals)) {
+    text = vanishing_digits(parts.negative, decimals);
+  } else if (parts.significand != 0) {
     exact_limbs limbs;
     text = round_to_sixteen_digits(read_leading_digits(exact_decimal_of(parts, limbs)), parts.negative);
   }

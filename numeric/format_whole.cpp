@@ -31,20 +31,23 @@ void append(whole_text& text, const char* word) {
 }  // namespace
 
 whole_text format_whole(extended value) {
-  const extended_parts parts = parts_of(value);
+  const extended_fields fields = fields_of(value);
   whole_text text;
   text.size = 0;
-  if (parts.negative) append(text, '-');
-  if (!parts.finite) {
-    // The significand's bits below its leading bit tell a NaN from an infinity.
-    constexpr std::uint64_t fraction_mask = ~(std::uint64_t{1} << 63);
-    append(text, (parts.significand & fraction_mask) == 0 ? "inf" : "nan");
+  if (fields.negative) append(text, '-');
+  if (is_nan(fields)) {
+    append(text, "nan");
     return text;
   }
+  if (is_infinite(fields)) {
+    append(text, "inf");
+    return text;
+  }
+  const int exponent = lowest_bit_exponent(fields);
   // Step 2: times 2^exponent, exactly.
   std::uint32_t limbs[exact_limbs_for(max_whole_digits)];
-  exact_integer whole = exact_integer_of(limbs, rounded_whole(parts.significand, -parts.exponent));
-  if (parts.exponent > 0) multiply_by_power_of_two(whole, static_cast<unsigned>(parts.exponent));
+  exact_integer whole = exact_integer_of(limbs, rounded_whole(fields.significand, -exponent));
+  if (exponent > 0) multiply_by_power_of_two(whole, static_cast<unsigned>(exponent));
   // Step 3: the digits. The limbs hold the largest value's (a cut number is never reached).
   const unsigned room = sizeof text.bytes - text.size;
   const unsigned count = decimal_digits(whole, text.bytes + text.size, room);

@@ -1,13 +1,11 @@
 // "%.0Lf" of the DOS run time: an extended value as decimal text without decimals, every digit exact.
 #pragma once
 
-#include <cfloat>
-
 #include "numeric/extended.h"
 #include "platform/text.h"
 
 // The whole part of the largest finite extended value has this many digits.
-inline constexpr unsigned max_whole_digits = LDBL_MAX_10_EXP + 1;
+inline constexpr unsigned max_whole_digits = extended_format::largest_decimal_exponent + 1;
 
 // The text lives in the struct.
 struct whole_text {

@@ -38,9 +38,9 @@ def rounded_to_extended(value: Fraction) -> Fraction:
 
 
 def literal(value: Fraction) -> str:
-    """A hexadecimal long double literal that holds the value exactly."""
+    """An extended constant that holds the value exactly: significand × 2^exponent."""
     if value == 0:
-        return "0.0L"
+        return "extended_constant(0, 0)"
     sign = "-" if value < 0 else ""
     magnitude = abs(value)
     exponent = 0
@@ -52,7 +52,7 @@ def literal(value: Fraction) -> str:
         whole //= 2
         exponent += 1
     assert whole.bit_length() <= 64
-    return "%s0x%Xp%dL" % (sign, whole, exponent)
+    return "%sextended_constant(0x%X, %d)" % (sign, whole, exponent)
 
 
 def pair(value: Decimal) -> str:

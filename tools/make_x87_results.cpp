@@ -132,6 +132,14 @@ const bits chosen[][2] = {
     {{0xBFFF, top}, {0x0000, 0}},                                // −1 and 0
     {{0x7FFF, 0xC000000000001234}, {0x3FFF, top}},               // a quiet NaN and 1
     {{0x3FFF, top}, {0xFFFF, 0xC000000000000042}},               // 1 and a quiet NaN
+    // Which NaN the x87 passes on (made quiet): a quiet one before a signalling one; of two
+    // alike the larger significand; of equal significands the positive one.
+    {{0x7FFF, top | 0x1234}, {0x3FFF, top}},                     // a signalling NaN and 1
+    {{0x7FFF, top | 0x3FFFFFFFFFFFFFFF}, {0xFFFF, 0xC000000000000001}},  // signalling, quiet
+    {{0xFFFF, top | 0x0000000000000007}, {0x7FFF, top | 0x0000000000000009}},  // two signalling
+    {{0xFFFF, 0xC000000000000009}, {0x7FFF, 0xC000000000000007}},  // two quiet, larger negative
+    {{0xFFFF, top | 1}, {0x7FFF, top | 1}},                      // two signalling, equal
+    {{0xFFFF, 0xC000000000000005}, {0x7FFF, 0xC000000000000005}},  // two quiet, equal
 };
 
 }  // namespace

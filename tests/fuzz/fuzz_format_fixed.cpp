@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "numeric/extended.h"
+#include "numeric/fp_environment.h"
 #include "numeric/format_fixed.h"
 #include "tests/reference/big_integer.h"
 

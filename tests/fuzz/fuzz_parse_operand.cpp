@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "numeric/extended.h"
+#include "numeric/fp_environment.h"
 #include "numeric/parse_operand.h"
 #include "tests/reference/big_integer.h"
 

@@ -17,7 +17,7 @@
 
 #include "calc/lotto.h"
 #include "front/command_line.h"
-#include "numeric/extended.h"
+#include "numeric/fp_environment.h"
 #include "numeric/parse_count.h"
 #include "numeric/parse_operand.h"
 #include "platform/console.h"

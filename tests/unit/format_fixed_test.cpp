@@ -67,6 +67,10 @@ const fixed_case fixed_cases[] = {
     {0.1, 20, "0.10000000000000000000"}, {1.0 / 3, 20, "0.33333333333333330000"},
     // subnormals and the smallest values, seen with enough decimals
     {0x1p-1074, 20, "0.00000000000000000000"}, {-0x1p-1074, 2, "-0.00"},
+    // Just above and below the half unit of the 4th decimal, and the smallest values at 4 decimals.
+    {5e-5, 4, "0.0001"}, {4.9999999999999996e-05, 4, "0.0001"}, {-4.9999999999999996e-05, 4, "-0.0001"},
+    {4.99999999999999e-05, 4, "0.0000"}, {9.9999999999999995e-07, 4, "0.0000"},
+    {0x1p-1074, 4, "0.0000"}, {-0x1p-1074, 4, "-0.0000"}, {0x1p-1022, 2, "0.00"},
     {0x1p-1074, 339, std::string("0.").append(323, '0').append("4940656458412465")},
     {0x1p-1074, 324, std::string("0.").append(323, '0').append("5")},
     {0x1p-1074, 323, std::string("0.").append(323, '0')},

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <random>
 #include <string>
 
@@ -19,9 +17,8 @@ std::string text_of(extended value) {
   return {text.bytes, text.size};
 }
 
-// significand × 2^exponent, built with exact doublings and halvings.
 extended value_of(std::uint64_t significand, int exponent) {
-  return std::ldexp(static_cast<extended>(significand), exponent);
+  return extended_constant(significand, exponent);
 }
 
 // The reference: significand × 2^exponent in the tests' binary big integer.
@@ -36,24 +33,28 @@ struct whole_case {
   const char* text;
 };
 
-const extended infinity = std::numeric_limits<extended>::infinity();
+constexpr std::uint64_t integer_bit = extended_format::integer_bit;
+constexpr std::uint16_t special = extended_format::special_exponent;
+const extended infinity = extended_from({false, special, integer_bit});
 
 const whole_case whole_cases[] = {
-    {0.0L, "0"}, {-0.0L, "-0"}, {1.0L, "1"}, {-7.0L, "-7"},
-    {18446744073709551615.0L, "18446744073709551615"},    // 2^64 − 1, all significand bits
-    {18446744073709551616.0L, "18446744073709551616"},    // 2^64
-    {1124000727777607680000.0L, "1124000727777607680000"},
+    {0.0, "0"}, {-0.0, "-0"}, {1.0, "1"}, {-7.0, "-7"},
+    {value_of(~std::uint64_t{0}, 0), "18446744073709551615"},  // 2^64 − 1, all significand bits
+    {0x1p64, "18446744073709551616"},
+    {1124000727777607680000.0, "1124000727777607680000"},
     // fractions round to nearest, ties to even
-    {0.5L, "0"}, {1.5L, "2"}, {2.5L, "2"}, {-2.5L, "-2"}, {0.75L, "1"}, {0.25L, "0"},
-    {0.49999999999999999997L, "0"}, {4611686018427387903.5L, "4611686018427387904"},
-    {std::numeric_limits<extended>::denorm_min(), "0"},
+    {0.5, "0"}, {1.5, "2"}, {2.5, "2"}, {-2.5, "-2"}, {0.75, "1"}, {0.25, "0"},
+    {value_of(~std::uint64_t{0}, -65), "0"},                        // 0.5 − 2^-65
+    {value_of((integer_bit) - 1, -1), "4611686018427387904"},      // 2^62 − 0.5
+    {extended_from({false, 0, 1}), "0"},                            // the smallest denormal
     {infinity, "inf"}, {-infinity, "-inf"},
-    {std::numeric_limits<extended>::quiet_NaN(), "nan"},
+    {extended_from({false, special, integer_bit | extended_format::quiet_bit}), "nan"},
+    {extended_from({true, special, integer_bit | extended_format::quiet_bit}), "-nan"},
 };
 
 TEST(FormatWhole, Table) {
   for (const whole_case& c : whole_cases) {
-    EXPECT_EQ(text_of(c.value), c.text) << "value " << static_cast<double>(c.value);
+    EXPECT_EQ(text_of(c.value), c.text) << "value " << double_of(c.value);
   }
 }
 

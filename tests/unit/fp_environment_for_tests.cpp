@@ -3,7 +3,7 @@
 // 64 bits, so only a real Windows shows the difference).
 #include <gtest/gtest.h>
 
-#include "numeric/extended.h"
+#include "numeric/fp_environment.h"
 
 namespace {
 

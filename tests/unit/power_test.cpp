@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/power.h"
+#include "numeric/power.h"
 #include "error_stream_capture.h"
 #include "numeric/extended_log2_exp2.h"
 
@@ -295,10 +296,11 @@ std::int64_t doubles_apart(double a, double b) {
 // the two together from every halfway point between doubles, both round to the same double.
 constexpr long double tie_margin = 0x1p-63L + 0x1p-63L;
 
-// GNU libc's powl is within one extended ulp. Others are not known to be (mingw-w64's is off by
-// a double where the high-precision reference agrees with the power), so with them the
+// GNU libc's powl is within one extended ulp where long double has 64 bits or more (where it is
+// a double, as on armhf, powl is the double pow). Others are not known to be (mingw-w64's is off
+// by a double where the high-precision reference agrees with the power), so with them the
 // comparison allows one double everywhere; the reference tables above stay exact there too.
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && LDBL_MANT_DIG >= 64
 constexpr bool library_within_one_extended_ulp = true;
 #else
 constexpr bool library_within_one_extended_ulp = false;
@@ -354,21 +356,31 @@ TEST(Power, AgreesWithTheLibraryForBasesJustAboveOne) {
   }
 }
 
+// An extended value as this platform's long double (exact where that has 64 bits or more).
+long double long_double_of(extended value) {
+  const extended_fields fields = fields_of(value);
+  const long double magnitude =
+      std::ldexp(static_cast<long double>(fields.significand), lowest_bit_exponent(fields));
+  return fields.negative ? -magnitude : magnitude;
+}
+
 // log2 and exp2 alone, against the library's extended log2l and exp2l: within two extended ulps.
+// Where long double is narrower than the format, the library is no reference.
 TEST(Power, Log2AndExp2AgreeWithTheLibrary) {
+  if (LDBL_MANT_DIG < 64) GTEST_SKIP() << "long double has only " << LDBL_MANT_DIG << " bits";
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> unit(0, 1);
   for (int i = 0; i < 100000; ++i) {
     const double x = std::ldexp(1 + unit(random), static_cast<int>(unit(random) * 2098) - 1074);
     const extended_pair log2_x = log2_of(x);
     const long double expected_log2 = log2l(x);
-    ASSERT_LE(std::abs((log2_x.high + log2_x.low) - expected_log2),
+    ASSERT_LE(std::abs(long_double_of(log2_x.high) + long_double_of(log2_x.low) - expected_log2),
               2 * std::abs(expected_log2) * 0x1p-64L)
         << std::hexfloat << x;
 
-    const long double f = unit(random) - 0.5L;
+    const double f = unit(random) - 0.5;
     const long double expected_exp2 = exp2l(f);
-    ASSERT_LE(std::abs(exp2_of({f, 0}) - expected_exp2), 2 * expected_exp2 * 0x1p-64L)
+    ASSERT_LE(std::abs(long_double_of(exp2_of({f, 0})) - expected_exp2), 2 * expected_exp2 * 0x1p-64L)
         << std::hexfloat << f;
   }
 }
@@ -382,18 +394,18 @@ struct log2_reference {
 };
 
 const log2_reference reference_log2[] = {
-    {0x1.00c7f51a088d2p+0, {0x4802751212C7769Fp-70L, 0x48721DD6D606E459p-135L}},
-    {0x1.00e10aaab8f50p+0, {0xA20E1FA1E936A4E3p-71L, -0x5790EF4B453F0753p-138L}},
-    {0x1.00c198433f894p+0, {0x8B71791445FB7665p-71L, -0xCB6519C1714BB8ADp-139L}},
-    {0x1.00ed5df5f943fp+0, {0xAAEA2F7FEE1F43C3p-71L, -0x961EBC33C8B977B1p-137L}},
-    {0x1.00fbfbcd1df05p+0, {0x16AD6A052F617305p-68L, -0xFA41ECD7F7E86DFBp-136L}},
-    {0x1.00f857bbdaf2cp+0, {0xB2CD867AB0F07D43p-71L, -0xDB08F4DAAC0515B7p-139L}},
-    {0x1.00fa175aaf865p+0, {0xB40F31259B808BFDp-71L, -0x2D6A199EC26EAD6Fp-135L}},
-    {0x1.00f95e795bc3fp+0, {0xB38A55DB585C73E3p-71L, -0x5B063485F896D405p-137L}},
-    {0x1.ff7b83b1edf60p-1, {-0xBF3BA185A538CF93p-73L, -0x2B5F171EDBF5EF03p-139L}},
-    {0x1.ff38ed0e6026ep-1, {-0x8FB5F054C673E3F3p-72L, 0xB7B927C14B6DE5A7p-142L}},
-    {0x1.ff79bc4633bf6p-1, {-0xC1CD556375F0D641p-73L, 0xC6DD010238D0A1BBp-138L}},
-    {0x1.ff0b64bc503c9p-1, {-0xB09C73B4425E6A55p-72L, 0xF69F0433B2494545p-140L}},
+    {0x1.00c7f51a088d2p+0, {extended_constant(0x4802751212C7769F, -70), extended_constant(0x48721DD6D606E459, -135)}},
+    {0x1.00e10aaab8f50p+0, {extended_constant(0xA20E1FA1E936A4E3, -71), -extended_constant(0x5790EF4B453F0753, -138)}},
+    {0x1.00c198433f894p+0, {extended_constant(0x8B71791445FB7665, -71), -extended_constant(0xCB6519C1714BB8AD, -139)}},
+    {0x1.00ed5df5f943fp+0, {extended_constant(0xAAEA2F7FEE1F43C3, -71), -extended_constant(0x961EBC33C8B977B1, -137)}},
+    {0x1.00fbfbcd1df05p+0, {extended_constant(0x16AD6A052F617305, -68), -extended_constant(0xFA41ECD7F7E86DFB, -136)}},
+    {0x1.00f857bbdaf2cp+0, {extended_constant(0xB2CD867AB0F07D43, -71), -extended_constant(0xDB08F4DAAC0515B7, -139)}},
+    {0x1.00fa175aaf865p+0, {extended_constant(0xB40F31259B808BFD, -71), -extended_constant(0x2D6A199EC26EAD6F, -135)}},
+    {0x1.00f95e795bc3fp+0, {extended_constant(0xB38A55DB585C73E3, -71), -extended_constant(0x5B063485F896D405, -137)}},
+    {0x1.ff7b83b1edf60p-1, {-extended_constant(0xBF3BA185A538CF93, -73), -extended_constant(0x2B5F171EDBF5EF03, -139)}},
+    {0x1.ff38ed0e6026ep-1, {-extended_constant(0x8FB5F054C673E3F3, -72), extended_constant(0xB7B927C14B6DE5A7, -142)}},
+    {0x1.ff79bc4633bf6p-1, {-extended_constant(0xC1CD556375F0D641, -73), extended_constant(0xC6DD010238D0A1BB, -138)}},
+    {0x1.ff0b64bc503c9p-1, {-extended_constant(0xB09C73B4425E6A55, -72), extended_constant(0xF69F0433B2494545, -140)}},
 };
 
 // log2 is kept to about 2^-80 relative (at most 2^-80.0 measured over 20,000 bases of the first
@@ -402,9 +414,11 @@ const log2_reference reference_log2[] = {
 TEST(Power, Log2MatchesTheHighPrecisionReference) {
   for (const log2_reference& c : reference_log2) {
     const extended_pair got = log2_of(c.x);
-    const long double error = (got.high - c.log2.high) + (got.low - c.log2.low);
-    EXPECT_LE(std::abs(error), 0x1p-79L * std::abs(c.log2.high))
-        << std::hexfloat << "log2 " << c.x << " = " << got.high << " + " << got.low;
+    const extended error = extended_add(extended_subtract(got.high, c.log2.high),
+                                        extended_subtract(got.low, c.log2.low));
+    EXPECT_LE(std::abs(long_double_of(error)), 0x1p-79L * std::abs(long_double_of(c.log2.high)))
+        << std::hexfloat << "log2 " << c.x << " = " << long_double_of(got.high) << " + "
+        << long_double_of(got.low);
   }
 }
 

@@ -1,13 +1,13 @@
-// The floating-point settings of the run, made to hold at start-up.
-#include "numeric/extended.h"
+// The floating-point settings of the run on the x87 (and SSE), made to hold at start-up.
+#include "numeric/fp_environment.h"
+
+#include <cfloat>
 
 // Doubles and singles must be rounded to their own precision at every step, as SSE2 does; the
 // x87's excess precision (a 32-bit x86 build without -msse2 -mfpmath=sse) would change results.
 #if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
 #error "double and float arithmetic must not carry excess precision (on i386: -msse2 -mfpmath=sse)"
 #endif
-
-#if defined(__x86_64__) || defined(__i386__)
 
 namespace {
 
@@ -28,9 +28,3 @@ void set_fp_environment() {
   __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
 #endif
 }
-
-#else
-
-void set_fp_environment() {}
-
-#endif

@@ -1,0 +1,56 @@
+// The extended value held in integers: its fields themselves, every operation the integer
+// arithmetic of numeric/soft80/extended_arithmetic.h. Nothing here depends on long double or on
+// byte order, so it serves wherever long double is not the x87 format.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+
+#include "numeric/extended_fields.h"
+#include "numeric/soft80/extended_arithmetic.h"
+
+// Built from a double (exactly) as long double is; ordered as long double is; no arithmetic
+// operators, so that every operation goes through the named functions below.
+struct extended {
+  extended_fields fields;
+
+  constexpr extended() : fields{false, 0, 0} {}
+  constexpr extended(double value) : fields(soft80::fields_of_double(value)) {}
+  constexpr explicit extended(extended_fields value) : fields(value) {}
+
+  friend constexpr bool operator==(extended a, extended b) {
+    return soft80::compare(a.fields, b.fields) == 0;
+  }
+  friend constexpr std::partial_ordering operator<=>(extended a, extended b) {
+    return soft80::compare(a.fields, b.fields);
+  }
+  friend constexpr extended operator-(extended a) { return extended(soft80::negate(a.fields)); }
+};
+
+constexpr extended_fields fields_of(extended value) { return value.fields; }
+constexpr extended extended_from(extended_fields fields) { return extended(fields); }
+
+constexpr extended extended_of(double value) { return value; }  // exact
+constexpr extended extended_of(float value) { return value; }   // exact
+
+// significand × 2^exponent exactly, for a value inside the format's range.
+constexpr extended extended_constant(std::uint64_t significand, int exponent) {
+  return extended(soft80::round_to_extended(false, {0, significand}, exponent, false));
+}
+
+constexpr extended extended_add(extended a, extended b) {
+  return extended(soft80::add(a.fields, b.fields));
+}
+constexpr extended extended_subtract(extended a, extended b) {
+  return extended(soft80::subtract(a.fields, b.fields));
+}
+constexpr extended extended_multiply(extended a, extended b) {
+  return extended(soft80::multiply(a.fields, b.fields));
+}
+constexpr extended extended_divide(extended a, extended b) {
+  return extended(soft80::divide(a.fields, b.fields));
+}
+
+constexpr double double_of(extended value) { return soft80::double_of_fields(value.fields); }
+
+constexpr int int_toward_zero(extended value) { return soft80::int_toward_zero(value.fields); }
