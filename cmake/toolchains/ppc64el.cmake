@@ -1,6 +1,6 @@
 # Linux ppc64el: Debian's cross compiler; the programs run under qemu-user with the cross C
 # library as their root. long double is a pair of doubles (the ABI's default), so the extended
-# arithmetic is the integer emulation of the 80-bit format.
+# values are the integer emulation of the 80-bit format (numeric/soft80/).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)
 
