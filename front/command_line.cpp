@@ -5,8 +5,6 @@
 // the closing row.
 #include "front/command_line.h"
 
-#include <cstring>
-
 #include "calc/arithmetic.h"
 #include "calc/factorial_fibonacci.h"
 #include "calc/lotto.h"
@@ -33,10 +31,17 @@ struct argument_vector {
 
   const char* at(int index) const { return index < count ? texts[index] : nullptr; }
 
-  // Whole-text, case-sensitive comparison; an absent argument equals no text.
+  // Whole-text, case-sensitive comparison; an absent argument equals no text. The operator
+  // texts are one or two bytes: a loop of our own spares the run the C library's strcmp and
+  // its lazy binding (about 650 instructions).
   bool is(int index, const char* expected) const {
     const char* text = at(index);
-    return text != nullptr && std::strcmp(text, expected) == 0;
+    if (text == nullptr) return false;
+    while (*expected != '\0' && *text == *expected) {
+      ++text;
+      ++expected;
+    }
+    return *text == *expected;
   }
 };
 
