@@ -1,18 +1,18 @@
 # Linux i386: Debian's i686 cross compiler; the programs run natively on an x86-64 host with the
 # i386 C library installed. Double and float arithmetic on SSE2, so that no double carries the
-# x87's excess precision; only the extended type uses the x87.
+# x87's excess precision; only the extended type uses the x87. time_t is 64 bits wide, as on
+# every 32-bit target (CMakeLists.txt).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
-set(CMAKE_C_COMPILER i686-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER i686-linux-gnu-g++)
+set(tarvex_triple i686-linux-gnu)
+include(${CMAKE_CURRENT_LIST_DIR}/debian_cross.cmake)
+
 set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 # The test programs carry their C++ run time, so that the host needs only the i386 C library.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libstdc++ -static-libgcc")
 
-set(CMAKE_FIND_ROOT_PATH /usr/i686-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Debian's i386 clock library does not see the 64-bit time calls: the end-to-end cases with a
+# clock of their own run under qemu-i386 with the host's clock library preloaded into qemu.
+set(TARVEX_CLOCK_EMULATOR qemu-i386 -L /usr/${tarvex_triple})

@@ -4,6 +4,10 @@ from table import *  # noqa: F401,F403
 FACTORIAL_REFUSAL = "\t Fakultät nur bis einschließlich 22 !"
 FIBONACCI_REFUSAL = "\t Fibunacci-Zahlen nur bis einschließlich 30 !"
 
+# The last second that a signed 32-bit clock holds, and the first beyond an unsigned one.
+LAST_SIGNED_32_BIT_SECOND = 2**31 - 1  # 2038-01-19 03:14:07 UTC
+FIRST_SECOND_BEYOND_32_BITS = 2**32  # 2106-02-07 06:28:16 UTC
+
 
 def lotto_row(*numbers) -> str:
     """The draw's row: a line feed and a tab, then each number in a field of four."""
@@ -72,4 +76,21 @@ CASES = [
     # Needs show_sum: the sum of "L" (0) and 2 comes first, then the draw.
     writes("lottery: after the sum row (needs show_sum)", ["L", "+", "2"],
            "\t2.00" + lotto_row(22, 27, 36, 37, 38, 39), clock=frozen(epoch_with_seed(0))),
+
+    # The clock beyond 32 bits: every target reads a 64-bit clock; the time stamp keeps its low
+    # 32 bits and the seed their low 16, and the running time wraps with the time stamp.
+    writes("lottery: 2038-01-19 03:14:07, the last second of a signed 32-bit clock", ["L"],
+           lotto_row(4, 10, 36, 37, 46, 49), clock=frozen(LAST_SIGNED_32_BIT_SECOND)),
+    writes("lottery: 2038-01-19 03:14:08, the time stamp turns negative", ["L"],
+           lotto_row(22, 27, 36, 37, 38, 39), clock=frozen(LAST_SIGNED_32_BIT_SECOND + 1)),
+    writes("lottery: 2040-06-01", ["L"], lotto_row(6, 8, 10, 21, 32, 44),
+           clock="2040-06-01 00:00:00"),
+    writes("lottery: 2106-02-07 06:28:16, beyond 32 unsigned bits", ["L"],
+           lotto_row(22, 27, 36, 37, 38, 39), clock=frozen(FIRST_SECOND_BEYOND_32_BITS)),
+    case("lottery: its own reading at 2038-01-19 03:14:07, the running time across 2038", ["L"],
+         stderr=dos(lotto_row(4, 10, 36, 37, 46, 49) + "\t\t\t Zeit: 2 Sek.\n") + CLOSING,
+         clock=stepping(1, LAST_SIGNED_32_BIT_SECOND - 1)),
+    case("lottery: its own reading at 2106-02-07 06:28:15, the running time across 2106", ["L"],
+         stderr=dos(lotto_row(4, 10, 36, 37, 46, 49) + "\t\t\t Zeit: 2 Sek.\n") + CLOSING,
+         clock=stepping(1, FIRST_SECOND_BEYOND_32_BITS - 2)),
 ]

@@ -3,13 +3,19 @@
 compares standard output and standard error byte for byte, and the exit code.
 
 usage: run_e2e.py --binary PATH [--exec-without-arguments PATH] [-k SUBSTRING] [--emulator CMD]
-                  [--argument-zero-launcher PATH] [--valgrind] [--jobs N]
+                  [--clock-emulator CMD] [--argument-zero-launcher PATH] [--valgrind] [--jobs N]
 
 With an emulator the program runs through it: qemu-user (argument 0 through its -0 option) or
-wine (argument 0 through the launcher, a Windows program). Under wine the clock cannot be frozen
-(wine waits on it), so the run leaves out the cases that name a clock of their own, runs the
-others on the real clock and accepts a running-time line before the closing line; and wine draws
-its console on a terminal instead of passing the bytes, so the terminal cases are left out too. A case that
+wine (argument 0 through the launcher, a Windows program). A case's clock is frozen by libfaketime,
+preloaded into the program (natively, or into the guest of qemu) unless the target names a clock
+emulator: a qemu into which the host's libfaketime is preloaded, so that every clock reading of
+its guest is the frozen one (for a target without a clock library of its own, or one whose
+library does not see its program's clock calls). Where that qemu is not the program's own
+emulator, only the cases that name a clock of their own run under it; the others run as the
+target runs them, on the real clock. Under wine the clock cannot be frozen (wine waits on it), so
+the run leaves out the cases that name a clock of their own. A run on the real clock may write a
+running-time line before its closing line, which is accepted. wine draws its console on a
+terminal instead of passing the bytes, so the terminal cases are left out there too. A case that
 needs an empty argument vector runs only where the helper that makes one can start the program.
 A run sees only the locale variables that its case names (under wine the runner's own, by which
 wine reads the command line), and any run on the real clock may write a running-time line.
@@ -18,6 +24,7 @@ With --valgrind a sample of the table runs under valgrind's memcheck, and a case
 memcheck reports anything (the lottery block may stay reachable: that is no error).
 """
 import argparse
+import calendar
 import concurrent.futures
 import importlib.util
 import os
@@ -35,10 +42,10 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
-from table import Case, frozen  # noqa: E402
+from table import DEFAULT_EPOCH, Case, frozen, stepping  # noqa: E402
 
-# libfaketime, preloaded by the dynamic loader, which puts in the library folder of the program's
-# own architecture ($LIB), so one setting serves x86-64, i386 and aarch64 programs.
+# libfaketime, preloaded by the dynamic loader, which puts in the library folder of its own
+# architecture ($LIB), so one setting serves the host's programs (qemu too) and a guest's.
 FAKETIME_LIBRARY = "/usr/$LIB/faketime/libfaketime.so.1"
 
 # The longest command line that Windows passes to a program, in characters.
@@ -85,6 +92,58 @@ def emulator_kind(emulator):
         if name.startswith("wine"):
             return "wine"
     return ""
+
+
+def clock_route(c: Case, options):
+    """How the case's clock is set: "program" (libfaketime preloaded into the program),
+    "emulator" (the program runs under the clock emulator, libfaketime preloaded into it), or
+    None (the real clock)."""
+    if c.clock is None or emulator_kind(options.emulator_words) == "wine":
+        return None
+    if not options.clock_emulator_words:
+        return "program"
+    if options.clock_emulator_words == options.emulator_words or c.clock != frozen():
+        return "emulator"
+    return None
+
+
+# qemu reads the clock itself before its guest starts, and each of those readings moves a stepping
+# clock on by a step. Its own log of the guest's calls (-strace) shows where the guest's first
+# reading lands (clock_gettime, or ppc64el's time call), and a stepping case then starts that many
+# steps earlier.
+GUEST_CLOCK_READING = re.compile(
+    rb"(?:clock_gettime(?:64)?\([^)]*\) = 0 \(\{tv_sec = |\btime\([^)]*\) = )(-?[0-9]+)")
+STEPPING_CLOCK = re.compile(r"@(.+) i(-?[0-9]+)\.0")
+
+
+def readings_before_guest(options) -> int:
+    """How many readings of the clock the clock emulator takes before its guest's first."""
+    env = dict(os.environ, TZ="UTC", FAKETIME=stepping(1, DEFAULT_EPOCH),
+               LD_PRELOAD=FAKETIME_LIBRARY)
+    run = subprocess.run(options.clock_emulator_words + ["-U", "LD_PRELOAD", "-strace",
+                                                         options.binary, "3", "x", "4"],
+                         env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+    first = GUEST_CLOCK_READING.search(run.stderr)
+    if first is None:
+        sys.exit("the clock emulator's log shows no reading of the clock (exit code %d):\n%s"
+                 % (run.returncode, run.stderr.decode("utf-8", "replace")))
+    return int(first.group(1)) - DEFAULT_EPOCH
+
+
+def clock_of(c: Case, options) -> str:
+    """The case's faketime spec as this run sets it."""
+    stepped = STEPPING_CLOCK.fullmatch(c.clock)
+    if stepped is None or clock_route(c, options) != "emulator":
+        return c.clock
+    start = calendar.timegm(time.strptime(stepped.group(1), "%Y-%m-%d %H:%M:%S"))
+    step = int(stepped.group(2))
+    return stepping(step, start - options.readings_before_guest * step)
+
+
+def on_real_clock(c: Case, options) -> bool:
+    """A case on the real clock (one without a clock, every case under wine, one whose frozen
+    clock this target gives only under its clock emulator): its program may see a second pass."""
+    return clock_route(c, options) is None
 
 
 def windows_path(path):
@@ -144,12 +203,21 @@ def command_of(c: Case, options, valgrind_log=None):
     emulator = options.emulator_words
     kind = emulator_kind(emulator)
     arguments = [as_bytes(a) for a in c.args]
+    route = clock_route(c, options)
     if c.no_arguments:
         return [options.exec_without_arguments, binary], None
+    if route == "emulator":
+        emulator = options.clock_emulator_words
+        kind = "qemu"
     if kind == "qemu":
-        # The clock library of the guest's own architecture, preloaded into the guest alone:
-        # in qemu itself it would also step with qemu's own readings of the clock.
-        preload = ["-E", "LD_PRELOAD=" + FAKETIME_LIBRARY] if c.clock is not None else []
+        if route == "emulator":
+            # The clock library sits in qemu's own environment: the guest is not to load it.
+            preload = ["-U", "LD_PRELOAD"]
+        elif route == "program":
+            # The clock library of the guest's own architecture, preloaded into the guest.
+            preload = ["-E", "LD_PRELOAD=" + FAKETIME_LIBRARY]
+        else:
+            preload = []
         argument_zero = ["-0", c.argv0] if c.argv0 is not None else []
         return emulator + preload + argument_zero + [binary] + arguments, None
     if kind == "wine":
@@ -248,9 +316,12 @@ def start_case(c: Case, options, valgrind_log=None):
         os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0",
         "allocator_release_to_os_interval_ms=-1"]))
     kept = (valgrind_log,) if valgrind_log is not None else ()
-    if c.clock is not None and kind != "wine":
-        env["FAKETIME"] = c.clock
-        if kind != "qemu":
+    route = clock_route(c, options)
+    if route is not None:
+        env["FAKETIME"] = clock_of(c, options)
+        # Into the process that starts: the program itself or the clock emulator (a guest of
+        # qemu takes it through qemu's -E instead).
+        if route == "emulator" or kind != "qemu":
             env["LD_PRELOAD"] = FAKETIME_LIBRARY
     command, executable = command_of(c, options, valgrind_log)
 
@@ -364,10 +435,21 @@ def show(data: bytes) -> str:
     return text if len(text) <= 400 else text[:200] + " ... " + text[-200:]
 
 
-# What wine writes when it could not start the program at all (seen under load): such a run
-# never reached the program, so it is started again.
-WINE_START_FAILURES = (b"ShellExecuteEx failed", b"Protocol error: process")
+# What wine, its server, its start program or the argument-0 launcher write when they could not
+# start the program at all (seen under load: "ShellExecuteEx failed", "CreateProcess failed:
+# 1359"): such a run never reached the program, so it is started again.
+WINE_START_FAILURE = re.compile(
+    rb"^(?:wine: |wineserver: |could not exec (?:wineserver|the wine loader))"
+    rb"|wine client error|Protocol error|ShellExecuteEx failed|Application could not be started"
+    rb"|CreateProcess failed", re.MULTILINE)
 WINE_START_ATTEMPTS = 3
+
+
+def wine_failed_to_start(c: Case, out: bytes, err: bytes) -> bool:
+    """wine's own failure text in the output, where the program's expected bytes have none:
+    whatever tarvex itself writes is judged, never retried."""
+    return any(WINE_START_FAILURE.search(got) and not WINE_START_FAILURE.search(expected)
+               for got, expected in ((out, c.stdout), (err, c.stderr)))
 
 
 def run_case_started(c: Case, options):
@@ -375,7 +457,7 @@ def run_case_started(c: Case, options):
     wine = emulator_kind(options.emulator_words) == "wine"
     for _ in range(WINE_START_ATTEMPTS):
         out, err, code = run_case(c, options)
-        if not (wine and any(failure in out + err for failure in WINE_START_FAILURES)):
+        if not (wine and wine_failed_to_start(c, out, err)):
             break
     return out, err, code
 
@@ -396,7 +478,7 @@ def checked_run(c: Case, options):
 
 
 def problems_of(c: Case, options, out, err, code):
-    if emulator_kind(options.emulator_words) == "wine" or c.clock is None:
+    if on_real_clock(c, options):
         # The real clock may pass a second during the run.
         err = RUNNING_TIME_LINE.sub(b"", err, count=1)
         if c.stdout_to in ("terminal", "together"):
@@ -417,15 +499,19 @@ def main():
     parser.add_argument("--exec-without-arguments", default="")
     parser.add_argument("--argument-zero-launcher", default="")
     parser.add_argument("--emulator", default="")
+    parser.add_argument("--clock-emulator", default="")
     parser.add_argument("-k", dest="filter", default="")
     parser.add_argument("--valgrind", action="store_true")
     parser.add_argument("--jobs", type=int, default=0)
     options = parser.parse_args()
     options.emulator_words = shlex.split(options.emulator)
+    options.clock_emulator_words = shlex.split(options.clock_emulator)
+    options.readings_before_guest = readings_before_guest(options) if options.clock_emulator else 0
     if options.jobs <= 0:
         # wine's server drops messages when many programs start at once.
         wine = emulator_kind(options.emulator_words) == "wine"
-        options.jobs = 4 if wine else os.cpu_count() or 2
+        # As many runs as the processors this process may use (taskset narrows them).
+        options.jobs = 4 if wine else len(os.sched_getaffinity(0))
 
     remove_stale_shared_clocks()
     cases = [c for c in load_cases() if options.filter in c.name]

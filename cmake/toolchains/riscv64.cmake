@@ -1,0 +1,13 @@
+# Linux riscv64: Debian's riscv64 cross compiler; the programs run under qemu-user with the
+# cross C library as their root. long double is binary128 (little-endian), so the extended
+# values are the integer emulation of the 80-bit format (numeric/soft80/).
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR riscv64)
+
+set(tarvex_triple riscv64-linux-gnu)
+set(tarvex_qemu qemu-riscv64)
+include(${CMAKE_CURRENT_LIST_DIR}/debian_cross.cmake)
+
+# The binary128 helpers behind long double (compare, convert) come from the static gcc run
+# time, so that the program needs the C library alone.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc")
