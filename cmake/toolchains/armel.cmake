@@ -1,0 +1,10 @@
+# Linux armel: Debian's cross compiler (ARMv5TE, soft-float calls, floating point in software);
+# the programs run under qemu-user with the cross C library as their root. long double is a
+# double there, so the extended values are the integer emulation of the 80-bit format
+# (numeric/soft80/). time_t is 64 bits wide, as on every 32-bit target (CMakeLists.txt).
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR armv5te)
+
+set(tarvex_triple arm-linux-gnueabi)
+set(tarvex_qemu qemu-arm)
+include(${CMAKE_CURRENT_LIST_DIR}/debian_cross.cmake)
