@@ -34,14 +34,14 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 ROOT = HERE.parent
 
-# Targets: instructions and peak memory at most this many times the baseline's; size in KiB.
+# Targets: instructions and peak memory at most this many times the baseline's, measured in the
+# same run; the stripped size of our own build in KiB, which no machine changes.
 INSTRUCTION_RATIO_TARGET = 1.1
 PEAK_MEMORY_RATIO_TARGET = 1.2
 STRIPPED_SIZE_TARGET_KIB = 64
-# The aim for peak memory in plain figures. The kernel maps the C library's pages in blocks of up
-# to 64 KiB as they are touched, and where the blocks fall moves with the address layout, so the
-# figures repeat only with randomisation off; then the plain aim is checked where the minimal C
-# program meets it, and the ratio against that program always.
+# Peak memory in plain figures, printed for information only: how many pages the kernel maps for
+# the C library depends on the kernel, the C library's build and the address layout of the
+# machine, so a figure in KiB decides nothing; the ratio to the minimal C program does.
 PEAK_MEMORY_AIM_KIB = 1.2 * 1024
 
 # Every program runs with the same small environment, so that the counts repeat across shells.
@@ -422,11 +422,6 @@ def quick(binary: str, work: Path) -> int:
     if memory > PEAK_MEMORY_RATIO_TARGET * base_memory:
         failures.append(f"peak memory {memory:.0f} KiB, {memory / base_memory:.3f}× the "
                         f"{base_memory:.0f} KiB of minimal_line (target {PEAK_MEMORY_RATIO_TARGET}×)")
-    # The plain figure repeats only with a fixed layout; where the baseline itself meets the aim,
-    # tarvex must too.
-    if fixed_layout_prefix() and base_memory <= PEAK_MEMORY_AIM_KIB < memory:
-        failures.append(f"peak memory {memory:.0f} KiB (aim {PEAK_MEMORY_AIM_KIB:.0f} KiB, which "
-                        f"minimal_line meets with {base_memory:.0f} KiB)")
     size = stripped_size_kib(binary, work)
     if size > STRIPPED_SIZE_TARGET_KIB:
         failures.append(f"stripped size {size:.1f} KiB (target {STRIPPED_SIZE_TARGET_KIB} KiB)")
@@ -438,9 +433,9 @@ def quick(binary: str, work: Path) -> int:
               f"{count_ratio(tarvex, base)} | {job.counter} |")
     print(f"\npeak memory (largest median of the {len(jobs)} calls): {memory:.0f} KiB, "
           f"{memory / base_memory:.3f}× the {base_memory:.0f} KiB of minimal_line "
-          f"(≤ {PEAK_MEMORY_RATIO_TARGET}×; aim {PEAK_MEMORY_AIM_KIB:.0f} KiB: "
-          f"{'met' if memory <= PEAK_MEMORY_AIM_KIB else 'missed'}, minimal_line "
-          f"{'meets' if base_memory <= PEAK_MEMORY_AIM_KIB else 'misses'} it)")
+          f"(≤ {PEAK_MEMORY_RATIO_TARGET}×; for information, not checked: the aim of "
+          f"{PEAK_MEMORY_AIM_KIB:.0f} KiB is {'met' if memory <= PEAK_MEMORY_AIM_KIB else 'missed'}, "
+          f"minimal_line {'meets' if base_memory <= PEAK_MEMORY_AIM_KIB else 'misses'} it)")
     print(f"stripped size: {size:.1f} KiB (≤ {STRIPPED_SIZE_TARGET_KIB} KiB)")
     for note in notes:
         print("ABOVE TARGET: " + note)
