@@ -1,4 +1,4 @@
-// A double as decimal text in fixed notation with N decimals: "%.2f" and "%.4lf" of the DOS run time.
+// A double as decimal text in fixed notation with N decimals: the results' "%.2f" and "%.4lf".
 //
 // At most 16 significant digits are written, every place after them as 0. The exact decimal
 // value of the double is rounded half up to 16 significant digits, and that text half up to

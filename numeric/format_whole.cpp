@@ -36,7 +36,7 @@ whole_text format_whole(extended value) {
   if (fields.negative) text.bytes[text.size++] = '-';
   const unsigned room = sizeof text.bytes - text.size;
   const unsigned count = decimal_digits(whole, text.bytes + text.size, room);
-  // An infinity or a NaN has the largest exponent and outgrows the limbs like a number too long.
+  // A number too long for the text outgrows the limbs or the digits, an infinity or a NaN too.
   TARVEX_EXPECTS(!whole.cut && count <= max_whole_digits);
   text.size = static_cast<unsigned short>(text.size + (count < room ? count : room));
   return text;

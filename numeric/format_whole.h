@@ -1,4 +1,4 @@
-// "%.0Lf" of the DOS run time: an extended value as decimal text without decimals, every digit exact.
+// An extended value as decimal text without decimals, every digit exact: the factorial's "%.0Lf".
 #pragma once
 
 #include "numeric/extended.h"
