@@ -12,8 +12,8 @@ namespace {
 
 // Half up at the 16th significant digit: the 17th decides.
 constexpr int significant_digits = 16;
-constexpr int leading_digits = significant_digits + 1;
-static_assert(leading_digits <= decimal_capacity);
+constexpr int digits_read = significant_digits + 1;
+static_assert(digits_read <= decimal_capacity);
 
 // A finite double is m × 2^q with m below 2^53 and q from -1074 to 971. For q of 0 or more its
 // exact value is the whole number m × 2^q, at most the 309 digits of the largest double; for q
@@ -46,8 +46,8 @@ decimal exact_leading_digits(const double_parts& parts) {
   }
   decimal number{};
   number.negative = parts.negative;
-  const unsigned total = decimal_digits(whole, number.digits, leading_digits);
-  number.count = total < leading_digits ? static_cast<int>(total) : leading_digits;
+  const unsigned total = decimal_digits(whole, number.digits, digits_read);
+  number.count = total < digits_read ? static_cast<int>(total) : digits_read;
   number.point = static_cast<int>(total) - places;
   return number;
 }
