@@ -4,6 +4,12 @@ compares standard output and standard error byte for byte, and the exit code.
 
 usage: run_e2e.py --binary PATH [--exec-without-arguments PATH] [-k SUBSTRING] [--emulator CMD]
                   [--clock-emulator CMD] [--argument-zero-launcher PATH] [--valgrind] [--jobs N]
+                  [--slice I/K]
+
+It runs up to N programs at once: by default as many as CTEST_PARALLEL_LEVEL says, or else as
+many as there are processors that it may use. --slice I/K runs only the I-th of K slices of the
+table (every K-th case), so that ctest can run the slices as tests of their own, as many at once
+as its job count allows.
 
 With an emulator the program runs through it: qemu-user (argument 0 through its -0 option) or
 wine (argument 0 through the launcher, a Windows program). A case's clock is frozen by libfaketime,
@@ -493,6 +499,26 @@ def problems_of(c: Case, options, out, err, code):
     return problems
 
 
+def slice_of(text: str):
+    """"I/K" as (I, K), with 1 <= I <= K."""
+    match = re.fullmatch(r"([0-9]+)/([0-9]+)", text)
+    if match is None or not 1 <= int(match.group(1)) <= int(match.group(2)):
+        raise argparse.ArgumentTypeError("a slice is I/K with 1 <= I <= K, not %r" % text)
+    return int(match.group(1)), int(match.group(2))
+
+
+# wine's server drops messages when many programs start at once.
+WINE_JOBS = 4
+
+
+def default_jobs(wine: bool) -> int:
+    """The job count that ctest was given through its environment, else the processors that this
+    process may use (taskset narrows them)."""
+    level = os.environ.get("CTEST_PARALLEL_LEVEL", "")
+    jobs = int(level) if level.isdigit() and int(level) > 0 else len(os.sched_getaffinity(0))
+    return min(jobs, WINE_JOBS) if wine else jobs
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
@@ -503,20 +529,20 @@ def main():
     parser.add_argument("-k", dest="filter", default="")
     parser.add_argument("--valgrind", action="store_true")
     parser.add_argument("--jobs", type=int, default=0)
+    parser.add_argument("--slice", type=slice_of, default=(1, 1))
     options = parser.parse_args()
     options.emulator_words = shlex.split(options.emulator)
     options.clock_emulator_words = shlex.split(options.clock_emulator)
     options.readings_before_guest = readings_before_guest(options) if options.clock_emulator else 0
     if options.jobs <= 0:
-        # wine's server drops messages when many programs start at once.
-        wine = emulator_kind(options.emulator_words) == "wine"
-        # As many runs as the processors this process may use (taskset narrows them).
-        options.jobs = 4 if wine else len(os.sched_getaffinity(0))
+        options.jobs = default_jobs(emulator_kind(options.emulator_words) == "wine")
 
     remove_stale_shared_clocks()
     cases = [c for c in load_cases() if options.filter in c.name]
     if options.valgrind:
         cases = [c for c in cases if in_valgrind_sample(c)]
+    index, count = options.slice
+    cases = cases[index - 1::count]
     skipped = [(c, skip_reason(c, options)) for c in cases]
     to_run = [c for c, reason in skipped if reason is None]
     # The runs are independent processes: start them side by side, report them in table order.
