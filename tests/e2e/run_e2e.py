@@ -309,6 +309,15 @@ def nonblocking_pipe(full: bool):
 
 def start_case(c: Case, options, valgrind_log=None):
     env = dict(os.environ, TZ="UTC")
+    # A run under faketime (as reprotest builds) hands down its clock library and its settings,
+    # its shared clock among them, which would step with every process below it: a case sets
+    # its own clock or none.
+    for name in [name for name in env if name.startswith("FAKETIME")]:
+        del env[name]
+    inherited = [library for library in re.split(r"[ :]+", env.pop("LD_PRELOAD", ""))
+                 if library and "libfaketime" not in library]
+    if inherited:
+        env["LD_PRELOAD"] = " ".join(inherited)
     kind = emulator_kind(options.emulator_words)
     # wine reads the command line's bytes by the locale, so it keeps the runner's own.
     if kind != "wine":
