@@ -1,5 +1,5 @@
 # What `cmake --install` puts where (the program, the manual page, the licence, the read-me), and
-# for Windows the ZIP that `cpack` makes of it (preset "zip"). The Debian package is built from
+# for Windows the ZIP made of it (target "zip", preset "zip"). The Debian package is built from
 # debian/ by dpkg-buildpackage, which installs the same files and adds Debian's own.
 
 # Installed directories get the same modes whatever the umask of the build.
@@ -36,16 +36,31 @@ if(WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt ${PROJECT_BINARY_DIR}/LIESMICH.txt
           DESTINATION .)
 
-  set(CPACK_PACKAGE_NAME tarvex)
-  set(CPACK_PACKAGE_VENDOR "die tarvex-Entwickler")
-  set(CPACK_STRIP_FILES ON)
-  set(CPACK_GENERATOR ZIP)
-  # cpack takes the time of every member from SOURCE_DATE_EPOCH in its environment and writes it
-  # in the local time of TZ too (the ZIP's DOS time), here that of UTC.
-  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake CONTENT
-       "set(ENV{SOURCE_DATE_EPOCH} ${tarvex_source_date_epoch})\nset(ENV{TZ} UTC0)\n")
-  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
-  include(CPack)
+  # The target "zip" packs what `cmake --install --strip` installs under one folder, its members
+  # in a fixed order and with the packages' time (also as the DOS time, which is local: UTC's).
+  set(zip_folder tarvex-${PROJECT_VERSION}-win64)
+  set(zip_file ${PROJECT_BINARY_DIR}/${zip_folder}.zip)
+  set(zip_stage ${PROJECT_BINARY_DIR}/zip-stage)
+  # string(TIMESTAMP) writes the time of SOURCE_DATE_EPOCH in its environment.
+  set(builder_epoch "$ENV{SOURCE_DATE_EPOCH}")
+  set(ENV{SOURCE_DATE_EPOCH} ${tarvex_source_date_epoch})
+  string(TIMESTAMP zip_time "%Y-%m-%d %H:%M:%S UTC" UTC)
+  if(builder_epoch STREQUAL "")
+    unset(ENV{SOURCE_DATE_EPOCH})
+  else()
+    set(ENV{SOURCE_DATE_EPOCH} ${builder_epoch})
+  endif()
+  add_custom_command(OUTPUT ${zip_file}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_stage}
+    COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${zip_stage}/${zip_folder}
+            --strip
+    COMMAND ${CMAKE_COMMAND} -E chdir ${zip_stage} ${CMAKE_COMMAND} -E env TZ=UTC0
+            ${CMAKE_COMMAND} -E tar cf ${zip_file} --format=zip --mtime=${zip_time} --
+            ${zip_folder}/tarvex.exe ${zip_folder}/LICENSE.txt ${zip_folder}/LIESMICH.txt
+    DEPENDS tarvex ${PROJECT_BINARY_DIR}/LICENSE.txt ${PROJECT_BINARY_DIR}/LIESMICH.txt
+    COMMENT "Packing ${zip_folder}.zip"
+    VERBATIM)
+  add_custom_target(zip DEPENDS ${zip_file})
   return()
 endif()
 
