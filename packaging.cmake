@@ -52,7 +52,9 @@ if(WIN32)
   endif()
   add_custom_command(OUTPUT ${zip_file}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_stage}
-    COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${zip_stage}/${zip_folder}
+    # The strip writes a time stamp into the program: the packages' time, not the clock's.
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${tarvex_source_date_epoch}
+            ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${zip_stage}/${zip_folder}
             --strip
     COMMAND ${CMAKE_COMMAND} -E chdir ${zip_stage} ${CMAKE_COMMAND} -E env TZ=UTC0
             ${CMAKE_COMMAND} -E tar cf ${zip_file} --format=zip --mtime=${zip_time} --
