@@ -37,27 +37,18 @@ if(WIN32)
           DESTINATION .)
 
   # The target "zip" packs what `cmake --install --strip` installs under one folder, its members
-  # in a fixed order and with the packages' time (also as the DOS time, which is local: UTC's).
+  # in a fixed order. SOURCE_DATE_EPOCH gives the time that the strip writes into the program and
+  # every time of every member (the DOS time, which is local, as UTC's).
   set(zip_folder tarvex-${PROJECT_VERSION}-win64)
   set(zip_file ${PROJECT_BINARY_DIR}/${zip_folder}.zip)
   set(zip_stage ${PROJECT_BINARY_DIR}/zip-stage)
-  # string(TIMESTAMP) writes the time of SOURCE_DATE_EPOCH in its environment.
-  set(builder_epoch "$ENV{SOURCE_DATE_EPOCH}")
-  set(ENV{SOURCE_DATE_EPOCH} ${tarvex_source_date_epoch})
-  string(TIMESTAMP zip_time "%Y-%m-%d %H:%M:%S UTC" UTC)
-  if(builder_epoch STREQUAL "")
-    unset(ENV{SOURCE_DATE_EPOCH})
-  else()
-    set(ENV{SOURCE_DATE_EPOCH} ${builder_epoch})
-  endif()
+  set(at_packages_time ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${tarvex_source_date_epoch} TZ=UTC0)
   add_custom_command(OUTPUT ${zip_file}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_stage}
-    # The strip writes a time stamp into the program: the packages' time, not the clock's.
-    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${tarvex_source_date_epoch}
-            ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${zip_stage}/${zip_folder}
-            --strip
-    COMMAND ${CMAKE_COMMAND} -E chdir ${zip_stage} ${CMAKE_COMMAND} -E env TZ=UTC0
-            ${CMAKE_COMMAND} -E tar cf ${zip_file} --format=zip --mtime=${zip_time} --
+    COMMAND ${at_packages_time} ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR}
+            --prefix ${zip_stage}/${zip_folder} --strip
+    COMMAND ${CMAKE_COMMAND} -E chdir ${zip_stage} ${at_packages_time}
+            ${CMAKE_COMMAND} -E tar cf ${zip_file} --format=zip --
             ${zip_folder}/tarvex.exe ${zip_folder}/LICENSE.txt ${zip_folder}/LIESMICH.txt
     DEPENDS tarvex ${PROJECT_BINARY_DIR}/LICENSE.txt ${PROJECT_BINARY_DIR}/LIESMICH.txt
     COMMENT "Packing ${zip_folder}.zip"
