@@ -4,7 +4,7 @@ compares standard output and standard error byte for byte, and the exit code.
 
 usage: run_e2e.py --binary PATH [--exec-without-arguments PATH] [-k SUBSTRING] [--emulator CMD]
                   [--clock-emulator CMD] [--argument-zero-launcher PATH] [--valgrind] [--jobs N]
-                  [--slice I/K]
+                  [--slice I/K] [--real-clock]
 
 It runs up to N programs at once: by default as many as CTEST_PARALLEL_LEVEL says, or else as
 many as there are processors that it may use. --slice I/K runs only the I-th of K slices of the
@@ -18,8 +18,10 @@ emulator: a qemu into which the host's libfaketime is preloaded, so that every c
 its guest is the frozen one (for a target without a clock library of its own, or one whose
 library does not see its program's clock calls). Where that qemu is not the program's own
 emulator, only the cases that name a clock of their own run under it; the others run as the
-target runs them, on the real clock. Under wine the clock cannot be frozen (wine waits on it), so
-the run leaves out the cases that name a clock of their own. A run on the real clock may write a
+target runs them, on the real clock. Under wine the clock cannot be frozen (wine waits on it), nor
+with --real-clock (where the clock library cannot reach the program's clock calls and no clock
+emulator is at hand, as in a native Debian build on i386), so the run leaves out the cases that
+name a clock of their own. A run on the real clock may write a
 running-time line before its closing line, which is accepted. wine draws its console on a
 terminal instead of passing the bytes, so the terminal cases are left out there too. A case that
 needs an empty argument vector runs only where the helper that makes one can start the program.
@@ -100,11 +102,18 @@ def emulator_kind(emulator):
     return ""
 
 
+def clock_frozen_here(options) -> bool:
+    """Whether a case's clock can be frozen: not under wine (it waits on the clock), and not where
+    the clock library cannot reach the program's clock calls (--real-clock: on a 32-bit build
+    with 64-bit time, Debian's libfaketime of i386 does not see them)."""
+    return not options.real_clock and emulator_kind(options.emulator_words) != "wine"
+
+
 def clock_route(c: Case, options):
     """How the case's clock is set: "program" (libfaketime preloaded into the program),
     "emulator" (the program runs under the clock emulator, libfaketime preloaded into it), or
     None (the real clock)."""
-    if c.clock is None or emulator_kind(options.emulator_words) == "wine":
+    if c.clock is None or not clock_frozen_here(options):
         return None
     if not options.clock_emulator_words:
         return "program"
@@ -162,8 +171,9 @@ def skip_reason(c: Case, options):
     kind = emulator_kind(options.emulator_words)
     if c.no_arguments and (kind or not options.exec_without_arguments):
         return "no helper here starts the program with an empty argument vector"
-    if kind == "wine" and c.clock is not None and c.clock != frozen():
-        return "needs a clock of its own, which cannot be frozen under wine"
+    if not clock_frozen_here(options) and c.clock is not None and c.clock != frozen():
+        return "needs a clock of its own, which cannot be frozen %s" % (
+            "under wine" if kind == "wine" else "for this program (--real-clock)")
     if kind == "wine" and c.stdout_to in ("terminal", "lone terminal"):
         return "wine draws its console on the terminal (escape sequences, UTF-8), not the bytes"
     if kind == "wine" and c.file_size_limit is not None:
@@ -537,6 +547,7 @@ def main():
     parser.add_argument("--clock-emulator", default="")
     parser.add_argument("-k", dest="filter", default="")
     parser.add_argument("--valgrind", action="store_true")
+    parser.add_argument("--real-clock", action="store_true")
     parser.add_argument("--jobs", type=int, default=0)
     parser.add_argument("--slice", type=slice_of, default=(1, 1))
     options = parser.parse_args()
