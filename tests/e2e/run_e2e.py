@@ -462,11 +462,14 @@ def show(data: bytes) -> str:
 
 # What wine, its server, its start program or the argument-0 launcher write when they could not
 # start the program at all (seen under load: "ShellExecuteEx failed", "CreateProcess failed:
-# 1359"): such a run never reached the program, so it is started again.
+# 1359"), or what the host's dynamic loader writes when wine's own process fails in its exit
+# (seen under load: "Inconsistency detected by ld.so: dl-fini.c: 87: _dl_fini: Assertion ...",
+# after the program's right bytes; a Windows program has no ld.so): such a run is not the
+# program's, so it is started again.
 WINE_START_FAILURE = re.compile(
     rb"^(?:wine: |wineserver: |could not exec (?:wineserver|the wine loader))"
     rb"|wine client error|Protocol error|ShellExecuteEx failed|Application could not be started"
-    rb"|CreateProcess failed", re.MULTILINE)
+    rb"|CreateProcess failed|Inconsistency detected by ld\.so", re.MULTILINE)
 WINE_START_ATTEMPTS = 3
 
 
