@@ -4,10 +4,11 @@
 #include <cstdint>
 
 #include "numeric/exact_integer.h"
+#include "platform/expects.h"
 
 namespace {
 
-// Step 1: the whole number nearest to significand / 2^fraction_bits, ties to even.
+// The whole number nearest to significand / 2^fraction_bits, ties to even.
 std::uint64_t rounded_whole(std::uint64_t significand, int fraction_bits) {
   if (fraction_bits <= 0) return significand;
   if (fraction_bits > 64) return 0;  // the value is below one half
@@ -43,14 +44,14 @@ whole_text format_whole(extended value) {
     append(text, "inf");
     return text;
   }
+  // The rounded whole number times 2^exponent, exactly, then its digits.
   const int exponent = lowest_bit_exponent(fields);
-  // Step 2: times 2^exponent, exactly.
   std::uint32_t limbs[exact_limbs_for(max_whole_digits)];
   exact_integer whole = exact_integer_of(limbs, rounded_whole(fields.significand, -exponent));
   if (exponent > 0) multiply_by_power_of_two(whole, static_cast<unsigned>(exponent));
-  // Step 3: the digits. The limbs hold the largest value's (a cut number is never reached).
-  const unsigned room = sizeof text.bytes - text.size;
-  const unsigned count = decimal_digits(whole, text.bytes + text.size, room);
-  text.size = static_cast<unsigned short>(text.size + (count < room ? count : room));
+  const unsigned count = decimal_digits(whole, text.bytes + text.size, max_whole_digits);
+  TARVEX_EXPECTS(!whole.cut && count <= max_whole_digits);
+  const unsigned written = count < max_whole_digits ? count : max_whole_digits;
+  text.size = static_cast<unsigned short>(text.size + written);
   return text;
 }

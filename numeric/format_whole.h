@@ -4,8 +4,9 @@
 #include "numeric/extended.h"
 #include "platform/text.h"
 
-// The whole part of the largest finite extended value has this many digits.
-inline constexpr unsigned max_whole_digits = extended_format::largest_decimal_exponent + 1;
+// The whole numbers written without decimals are the factorials, and the largest, 22!, has 22
+// digits.
+inline constexpr unsigned max_whole_digits = 22;
 
 // The text lives in the struct.
 struct whole_text {
@@ -16,5 +17,5 @@ struct whole_text {
 
 // The value rounded to a whole number (to nearest, ties to even) in decimal, with no point, no
 // exponent and no grouping; a minus sign for a set sign bit (so also "-0"). The infinities and
-// NaNs give "inf", "-inf", "nan" and "-nan".
+// NaNs give "inf", "-inf", "nan" and "-nan". For a magnitude below 10^max_whole_digits.
 whole_text format_whole(extended value);

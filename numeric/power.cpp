@@ -2,19 +2,18 @@
 // ordinary ones.
 #include "numeric/power.h"
 
+#include <cfloat>
 #include <cstdint>
 
-#include "numeric/extended.h"
 #include "numeric/extended_log2_exp2.h"
+#include "numeric/extended_pair.h"
 #include "platform/console.h"
+#include "platform/expects.h"
 
 namespace {
 
 using tarvex::power_kind;
 using tarvex::power_outcome;
-
-// The result of every overflowing power, with the sign of the true result.
-constexpr double largest_double = 0x1p1023 * (2 - 0x1p-52);  // 2^1024 − 2^971
 
 // Half-way between the largest double and 2^1024: from here on an extended rounds beyond the
 // double range.
@@ -65,7 +64,8 @@ power_outcome domain_error() {
 }
 
 power_outcome overflowed(bool negative) {
-  return {negative ? -largest_double : largest_double, power_kind::overflow};
+  // The largest double, 2^1024 − 2^971, with the sign of the true result.
+  return {negative ? -DBL_MAX : DBL_MAX, power_kind::overflow};
 }
 
 // A result that the run takes as it is: no domain report, no overflow (an underflow to zero is
@@ -79,8 +79,7 @@ extended_pair binary_exponent_of(double magnitude, double y) {
   const extended_pair leading = extended_exact_product(extended_of(y), log2_magnitude.high);
   const extended low =
       extended_add(leading.low, extended_multiply(extended_of(y), log2_magnitude.low));
-  const extended high = extended_add(leading.high, low);
-  return {high, extended_subtract(low, extended_subtract(high, leading.high))};
+  return fast_two_sum(leading.high, low);
 }
 
 // t = n + f with n whole and |f| at most about one half.
@@ -91,6 +90,7 @@ struct split_exponent {
 
 // For |t.high| <= 1100, so that n is held exactly and t.high − n is exact.
 split_exponent split_of(extended_pair t) {
+  TARVEX_EXPECTS(t.high <= t_far_outside_double_range && t.high >= -t_far_outside_double_range);
   const extended n = extended_nearest_whole(t.high);
   return {n, {extended_subtract(t.high, n), t.low}};
 }
