@@ -1,6 +1,7 @@
 // The factorial and the Fibonacci number, each by its plain recursion.
 #include "calc/factorial_fibonacci.h"
 
+#include "numeric/extended.h"
 #include "numeric/format_integer.h"
 #include "numeric/format_whole.h"
 #include "platform/console.h"
@@ -13,8 +14,7 @@ constexpr std::int16_t largest_factorial_count = 22;
 // F(30) = 832040 bounds the run's time: the recursion makes 2 692 537 calls for it.
 constexpr std::int32_t largest_fibonacci_count = 30;
 
-}  // namespace
-
+// n! by recursion, the products formed in the extended format; 1 for any n of 1 or less.
 extended factorial(std::int16_t n) {
   if (n <= 1) return extended_of(1.0);
   // Every 16-bit count is exact in a double, and n - 1 is at least 1 here.
@@ -23,15 +23,8 @@ extended factorial(std::int16_t n) {
   return extended_multiply(factor, below);
 }
 
-void show_factorial(std::int16_t count) {
-  if (count < 0) count = 0;
-  if (count > largest_factorial_count) {
-    console_write(console_stream::error, "\t Fakultät nur bis einschließlich 22 !"_cp437);
-    return;
-  }
-  console_write(console_stream::error, "\t"_cp437, format_whole(factorial(count)).view());
-}
-
+// F(n) by plain double recursion, F(n - 2) + F(n - 1); n itself for any n of 1 or less. The sum
+// wraps modulo 2^32 beyond F(46), which the limit 30 never reaches.
 std::int32_t fibonacci(std::int32_t n) {
   if (n <= 1) return n;
   const std::int32_t earlier = fibonacci(n - 2);
@@ -39,6 +32,17 @@ std::int32_t fibonacci(std::int32_t n) {
   // Unsigned addition wraps by definition, and the conversion back is modular since C++20.
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(earlier) +
                                    static_cast<std::uint32_t>(later));
+}
+
+}  // namespace
+
+void show_factorial(std::int16_t count) {
+  if (count < 0) count = 0;
+  if (count > largest_factorial_count) {
+    console_write(console_stream::error, "\t Fakultät nur bis einschließlich 22 !"_cp437);
+    return;
+  }
+  console_write(console_stream::error, "\t"_cp437, format_whole(factorial(count)).view());
 }
 
 void show_fibonacci(std::int32_t count) {

@@ -82,11 +82,6 @@ void console_write_raw_error(text_view bytes) {
 void console_flush_all() {
   write_out(console_stream::output, streams[0]);
   write_out(console_stream::error, streams[1]);
+  streams[0].mode = stream_mode::unknown;
+  streams[1].mode = stream_mode::unknown;
 }
-
-#if defined(TARVEX_IN_MEMORY_RUNS)
-void reset_console() {
-  streams[0] = stream_state{};
-  streams[1] = stream_state{};
-}
-#endif

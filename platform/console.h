@@ -27,11 +27,6 @@ void console_write(console_stream stream, const Pieces&... pieces) {
 // Bytes straight to the standard error device: unbuffered, untranslated.
 void console_write_raw_error(text_view bytes);
 
-// Writes out what both streams hold: standard output first, then standard error.
+// The end of the streams of a run: writes out what both hold, standard output first, then
+// standard error. A later write starts them as a run does, finding each one's mode anew.
 void console_flush_all();
-
-#if defined(TARVEX_IN_MEMORY_RUNS)
-// Forgets both streams' modes and buffers, so that the next run in the same process starts as a
-// new process does.
-void reset_console();
-#endif
