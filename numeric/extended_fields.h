@@ -46,6 +46,7 @@ constexpr bool is_zero(extended_fields x) { return x.biased_exponent == 0 && x.s
 // exponent of the smallest normal value (its integer bit is 0).
 constexpr int lowest_bit_exponent(extended_fields x) {
   using namespace extended_format;
+  TARVEX_EXPECTS(x.biased_exponent != special_exponent);
   const int biased = x.biased_exponent == 0 ? 1 : x.biased_exponent;
   return biased - exponent_bias - fraction_bits;
 }

@@ -36,6 +36,7 @@ constexpr extended expm1_tail[] = {
 
 // ln(1 + r) for an exact r with |r| <= 2^-8: r and r²/2 exact, the rest in extended.
 extended_pair ln_of_one_plus(extended r) {
+  TARVEX_EXPECTS(r <= 0x1p-8 && r >= -0x1p-8);
   const extended_pair square = extended_exact_product(r, r);
   const extended minus_half_square_high = extended_multiply(square.high, -0.5);
   const extended minus_half_square_low = extended_multiply(square.low, -0.5);

@@ -1,4 +1,4 @@
-// "%.0Lf" of the DOS run time: an extended value as decimal text without decimals, every digit exact.
+// An extended value as decimal text without decimals ("%.0Lf"), every digit exact.
 #pragma once
 
 #include "numeric/extended.h"

@@ -98,6 +98,7 @@ split_exponent split_of(extended_pair t) {
 // The ordinary case: magnitude ** y for an ordinary positive magnitude and an ordinary y, as
 // 2^f scaled by 2^n, negated for a negative base with an odd exponent, rounded once to double.
 power_outcome power_of_magnitude(double magnitude, double y, bool negative) {
+  TARVEX_EXPECTS(magnitude > 0 && magnitude <= DBL_MAX && y != 0 && y >= -DBL_MAX && y <= DBL_MAX);
   const extended_pair t = binary_exponent_of(magnitude, y);
 
   // Far outside the double range: decided from t, before anything is scaled.
@@ -118,6 +119,7 @@ power_outcome power_of_magnitude(double magnitude, double y, bool negative) {
 
 // An ordinary positive base with an infinite exponent: the limit of base ** y.
 power_outcome positive_base_to_infinity(double x, bool exponent_positive) {
+  TARVEX_EXPECTS(x > 0 && x <= DBL_MAX);
   if (x == 1) return without_fault(1);
   if ((x > 1) == exponent_positive) return overflowed(false);
   return without_fault(0);

@@ -7,7 +7,7 @@
 
 namespace {
 
-// A redirected stream holds this many bytes before it writes them out, as the DOS run time did.
+// A redirected stream holds this many bytes before it writes them out.
 constexpr std::size_t file_buffer_size = 512;
 
 enum class stream_mode : unsigned char { unknown, terminal, file };

@@ -1,4 +1,4 @@
-// The two console streams of a run: text mode, written out as a DOS console does.
+// The two console streams of a run: text mode, and when their bytes go out.
 //
 // Every line feed goes out as carriage return and line feed. A stream on a terminal writes each
 // formatted write out when it ends; a stream redirected to a file or a pipe collects its bytes in
