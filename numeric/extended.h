@@ -1,15 +1,16 @@
 // The extended value (the 80-bit format: sign, 15-bit exponent, 64-bit significand).
 //
 // The build chooses the representation: the x87 itself where long double is its format
-// (numeric/x87/), else the integer emulation (numeric/soft80/). Both give the same vocabulary and
-// no arithmetic operators: the type `extended`, built from a double (exactly); extended_of (exact,
-// from double or float); extended_constant (significand × 2^exponent); extended_add, _subtract,
-// _multiply and _divide (each one operation rounded to nearest with ties to even); comparisons
-// and the change of sign; double_of (one rounding to double); int_toward_zero; fields_of and
-// extended_from (to and from extended_fields).
+// (numeric/x87/), else the integer emulation (numeric/soft80/). Both give the same vocabulary,
+// the type `extended` with comparisons and the change of sign but no arithmetic operators, and
+// its named operations; extended_of and extended_constant are built on them here.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 #include "numeric/extended_fields.h"
+#include "platform/expects.h"
 
 #if !defined(TARVEX_EXTENDED_X87)
 #error "the build chooses the extended representation (TARVEX_EXTENDED_X87 0 or 1)"
@@ -19,5 +20,14 @@
 #include "numeric/soft80/extended_value.h"
 #endif
 
-// 2^n exactly, for n in the normal range of the format.
-constexpr extended extended_power_of_two(int n) { return extended_from(power_of_two_fields(n)); }
+constexpr extended extended_of(double value) { return value; }  // exact, a float's too
+
+// significand × 2^exponent exactly, for 0 or a value in the normal range of the format.
+constexpr extended extended_constant(std::uint64_t significand, int exponent) {
+  using namespace extended_format;
+  if (significand == 0) return extended_from({false, 0, 0});
+  const int shift = std::countl_zero(significand);
+  const int biased = exponent + fraction_bits - shift + exponent_bias;  // of the top bit
+  TARVEX_EXPECTS(biased >= 1 && biased <= largest_biased_exponent);
+  return extended_from({false, static_cast<std::uint16_t>(biased), significand << shift});
+}

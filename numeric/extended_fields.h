@@ -21,9 +21,6 @@ constexpr std::uint16_t largest_biased_exponent = special_exponent - 1;  // of t
 constexpr int significand_bits = 64;
 constexpr int fraction_bits = significand_bits - 1;  // the significand's bits below the integer bit
 constexpr std::uint64_t integer_bit = std::uint64_t{1} << fraction_bits;
-// The powers of two of the normal range: 2^lowest_normal_exponent is the smallest normal value.
-constexpr int lowest_normal_exponent = 1 - exponent_bias;
-constexpr int highest_normal_exponent = largest_biased_exponent - exponent_bias;
 constexpr std::uint64_t quiet_bit = integer_bit >> 1;  // set in a quiet NaN, clear in a signalling
 // The power of two of a denormal's lowest bit, the finest step of the format.
 constexpr int finest_step_exponent = 1 - exponent_bias - fraction_bits;
@@ -62,11 +59,4 @@ constexpr extended_fields fields_of_stored(std::uint16_t sign_and_exponent,
   using namespace extended_format;
   return {(sign_and_exponent & sign_bit) != 0,
           static_cast<std::uint16_t>(sign_and_exponent & special_exponent), significand};
-}
-
-// 2^n exactly, for n in the normal range.
-constexpr extended_fields power_of_two_fields(int n) {
-  using namespace extended_format;
-  TARVEX_EXPECTS(n >= lowest_normal_exponent && n <= highest_normal_exponent);
-  return {false, static_cast<std::uint16_t>(n + exponent_bias), integer_bit};
 }

@@ -20,19 +20,10 @@ constexpr extended_pair two_sum(extended a, extended b) {
   return {sum, error};
 }
 
-// a + b exactly as high + low where |a| >= |b| (Dekker's fast two-sum: three operations where
-// two_sum takes six).
-constexpr extended_pair fast_two_sum(extended a, extended b) {
-  TARVEX_EXPECTS((a < 0 ? -a : a) >= (b < 0 ? -b : b));
-  const extended sum = extended_add(a, b);
-  return {sum, extended_subtract(b, extended_subtract(sum, a))};
-}
-
 // The exact product a·b as high + low (Dekker: each factor split into two halves of 32 bits of
 // the 64-bit significand, whose four partial products are exact). For finite operands whose
 // product stays inside the normal range of the format.
-// Inlined at each call: out of line, its pair comes back through memory, and the optimiser does
-// not inline it by itself.
+// Inlined at each call: out of line, its pair comes back through memory.
 [[gnu::always_inline]] constexpr extended_pair extended_exact_product(extended a, extended b) {
   constexpr extended splitter = 0x1p32 + 1;  // splits a 64-bit significand at 32 bits
   const extended a_scaled = extended_multiply(a, splitter);
@@ -61,8 +52,7 @@ constexpr extended_pair pair_product(extended_pair a, extended_pair b) {
 // The nearest whole number, ties to even, for |value| below 2^62: adding 1.5·2^63 leaves no bit
 // below the units, so the addition itself rounds.
 constexpr extended extended_nearest_whole(extended value) {
-  constexpr extended limit = 0x1p62;
-  TARVEX_EXPECTS(value < limit && -value < limit);
+  TARVEX_EXPECTS(value < 0x1p62 && -value < 0x1p62);
   constexpr extended rounder = 0x3p62;
   return extended_subtract(extended_add(value, rounder), rounder);
 }

@@ -25,10 +25,6 @@ std::uint64_t rounded_whole(std::uint64_t significand, int fraction_bits) {
 
 void append(whole_text& text, char byte) { text.bytes[text.size++] = byte; }
 
-void append(whole_text& text, const char* word) {
-  while (*word != '\0') append(text, *word++);
-}
-
 }  // namespace
 
 whole_text format_whole(extended value) {
@@ -36,12 +32,9 @@ whole_text format_whole(extended value) {
   whole_text text;
   text.size = 0;
   if (fields.negative) append(text, '-');
-  if (is_nan(fields)) {
-    append(text, "nan");
-    return text;
-  }
-  if (is_infinite(fields)) {
-    append(text, "inf");
+  if (is_nan(fields) || is_infinite(fields)) {
+    const char* name = is_nan(fields) ? "nan" : "inf";
+    while (*name != '\0') append(text, *name++);
     return text;
   }
   // The rounded whole number times 2^exponent, exactly, then its digits.

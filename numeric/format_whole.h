@@ -8,7 +8,6 @@
 // digits.
 inline constexpr unsigned max_whole_digits = 22;
 
-// The text lives in the struct.
 struct whole_text {
   char bytes[1 + max_whole_digits];  // a minus sign, then the digits
   unsigned short size;

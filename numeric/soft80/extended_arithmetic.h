@@ -9,6 +9,7 @@
 #include <bit>
 #include <compare>
 #include <cstdint>
+#include <utility>
 
 #include "numeric/double_parts.h"
 #include "numeric/extended_fields.h"
@@ -39,11 +40,10 @@ constexpr wide shift_left(wide x, int n) {
   return {(x.high << n) | (x.low >> (64 - n)), x.low << n};
 }
 
-// 128 places or more give zero.
 constexpr wide shift_right(wide x, int n) {
   TARVEX_EXPECTS(n >= 0);
   if (n == 0) return x;
-  if (n >= 128) return {0, 0};
+  if (n >= 128) return {0, 0};  // all bits shifted out
   if (n >= 64) return {0, x.high >> (n - 64)};
   return {x.high >> n, (x.low >> n) | (x.high << (64 - n))};
 }
@@ -56,20 +56,18 @@ constexpr bool any_bit_below(wide x, int n) {
   return (x.low & ((std::uint64_t{1} << n) - 1)) != 0;
 }
 
-// Bits from 128 on are 0.
 constexpr bool bit_at(wide x, int n) {
   TARVEX_EXPECTS(n >= 0);
-  if (n >= 128) return false;
+  if (n >= 128) return false;  // bits from 128 on are 0
   return ((n >= 64 ? x.high >> (n - 64) : x.low >> n) & 1) != 0;
 }
 
 constexpr bool less(wide a, wide b) { return a.high != b.high ? a.high < b.high : a.low < b.low; }
 
-// For a sum below 2^128.
 constexpr wide add(wide a, wide b) {
   const std::uint64_t low = a.low + b.low;
   const wide sum = {a.high + b.high + (low < a.low ? 1 : 0), low};
-  TARVEX_EXPECTS(!less(sum, a));  // no carry out of the top
+  TARVEX_EXPECTS(!less(sum, a));  // the sum is below 2^128
   return sum;
 }
 
@@ -100,7 +98,6 @@ struct normalized {
   std::uint64_t significand;
 };
 
-// For a value that is neither zero, infinite nor a NaN.
 constexpr normalized normalized_of(extended_fields x) {
   TARVEX_EXPECTS(!is_zero(x) && x.biased_exponent != special_exponent);
   const int shift = std::countl_zero(x.significand);
@@ -193,9 +190,7 @@ constexpr extended_fields add(extended_fields a, extended_fields b) {
   normalized smaller = normalized_of(b);
   if (smaller.exponent > larger.exponent ||
       (smaller.exponent == larger.exponent && smaller.significand > larger.significand)) {
-    const normalized swapped = larger;
-    larger = smaller;
-    smaller = swapped;
+    std::swap(larger, smaller);
   }
   const wide x = shift_left({0, larger.significand}, sum_guard_bits);
   const wide y_aligned = shift_left({0, smaller.significand}, sum_guard_bits);
@@ -262,8 +257,7 @@ constexpr extended_fields divide(extended_fields a, extended_fields b) {
 
 // The sign flipped, of a NaN too (as the x87's change of sign does).
 constexpr extended_fields negate(extended_fields x) {
-  x.negative = !x.negative;
-  return x;
+  return {!x.negative, x.biased_exponent, x.significand};
 }
 
 // The order of two values: a NaN is unordered with everything, the two zeros are equal.

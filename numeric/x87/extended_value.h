@@ -14,29 +14,8 @@ static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -1
               "the x87 representation needs long double in the 80-bit extended format");
 
 namespace x87 {
-struct held_value {};  // tags the constructor that takes the hardware's value itself
-}  // namespace x87
 
-// Built from a double (exactly); ordered as long double is.
-struct extended {
-  long double value;  // only this header computes with it
-
-  constexpr extended() : value(0) {}
-  constexpr extended(double exact) : value(exact) {}
-  constexpr extended(x87::held_value, long double held) : value(held) {}
-
-  // Each comparison the hardware's own: one made from <=> costs a three-way result first.
-  friend constexpr bool operator==(extended a, extended b) { return a.value == b.value; }
-  friend constexpr bool operator<(extended a, extended b) { return a.value < b.value; }
-  friend constexpr bool operator<=(extended a, extended b) { return a.value <= b.value; }
-  friend constexpr bool operator>(extended a, extended b) { return a.value > b.value; }
-  friend constexpr bool operator>=(extended a, extended b) { return a.value >= b.value; }
-  friend constexpr extended operator-(extended a) { return {x87::held_value{}, -a.value}; }
-};
-
-namespace x87 {
-
-constexpr extended held(long double value) { return {held_value{}, value}; }
+struct raw {};  // tags the constructor that takes the hardware's value itself
 
 // As the x87 stores a value: the significand, then the word of sign and exponent, then the
 // padding of long double's storage (2 bytes on i386, 6 elsewhere).
@@ -49,34 +28,43 @@ static_assert(sizeof(stored_value) == sizeof(long double));
 
 }  // namespace x87
 
+// Built from a double (exactly); ordered as long double is.
+struct extended {
+  long double value;  // only this header computes with it
+
+  constexpr extended() : value(0) {}
+  constexpr extended(double exact) : value(exact) {}
+  constexpr extended(x87::raw, long double raw_value) : value(raw_value) {}
+
+  // Each comparison the hardware's own: one made from <=> costs a three-way result first.
+  friend constexpr bool operator==(extended a, extended b) { return a.value == b.value; }
+  friend constexpr bool operator<(extended a, extended b) { return a.value < b.value; }
+  friend constexpr bool operator<=(extended a, extended b) { return a.value <= b.value; }
+  friend constexpr bool operator>(extended a, extended b) { return a.value > b.value; }
+  friend constexpr bool operator>=(extended a, extended b) { return a.value >= b.value; }
+  friend constexpr extended operator-(extended a) { return {x87::raw{}, -a.value}; }
+};
+
 inline extended_fields fields_of(extended value) {
   const auto stored = std::bit_cast<x87::stored_value>(value.value);
   return fields_of_stored(stored.sign_and_exponent, stored.significand);
 }
 
 constexpr extended extended_from(extended_fields fields) {
-  return x87::held(std::bit_cast<long double>(
-      x87::stored_value{fields.significand, sign_and_exponent_of(fields), {}}));
+  const x87::stored_value stored = {fields.significand, sign_and_exponent_of(fields), {}};
+  return {x87::raw{}, std::bit_cast<long double>(stored)};
 }
 
-constexpr extended extended_of(double value) { return value; }  // exact
-constexpr extended extended_of(float value) { return value; }   // exact
-
-// significand × 2^exponent exactly, for a value inside the format's normal range and an exponent
-// inside it too.
-constexpr extended extended_constant(std::uint64_t significand, int exponent) {
-  return x87::held(static_cast<long double>(significand) *
-                   extended_from(power_of_two_fields(exponent)).value);
-}
-
-constexpr extended extended_add(extended a, extended b) { return x87::held(a.value + b.value); }
+constexpr extended extended_add(extended a, extended b) { return {x87::raw{}, a.value + b.value}; }
 constexpr extended extended_subtract(extended a, extended b) {
-  return x87::held(a.value - b.value);
+  return {x87::raw{}, a.value - b.value};
 }
 constexpr extended extended_multiply(extended a, extended b) {
-  return x87::held(a.value * b.value);
+  return {x87::raw{}, a.value * b.value};
 }
-constexpr extended extended_divide(extended a, extended b) { return x87::held(a.value / b.value); }
+constexpr extended extended_divide(extended a, extended b) {
+  return {x87::raw{}, a.value / b.value};
+}
 
 // One rounding from extended to double, to nearest with ties to even; beyond the double range
 // an infinity.

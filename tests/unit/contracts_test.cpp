@@ -17,7 +17,7 @@ TEST(ContractsDeathTest, ABrokenPreconditionStopsTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // volatile: each argument reaches the call at run time, not as a constant the compiler checks.
   volatile int beyond_the_normal_range = 16384;
-  EXPECT_DEATH(extended_power_of_two(beyond_the_normal_range), "");
+  EXPECT_DEATH(extended_constant(1, beyond_the_normal_range), "");
   volatile int whole_width = 128;
   EXPECT_DEATH(soft80::shift_left(soft80::wide{0, 1}, whole_width), "");
   volatile std::uint64_t larger = 2;

@@ -16,12 +16,14 @@
 
 namespace {
 
-using tarvex::power_kind;
-
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double largest = std::numeric_limits<double>::max();
 constexpr double smallest_subnormal = std::numeric_limits<double>::denorm_min();
 const std::string domain_report = "pow: DOMAIN error\r\n";
+
+// What a row expects besides its result: nothing more, the domain report, or an overflow (the
+// largest double with the true sign, and no report).
+enum class power_kind : unsigned char { none, domain, overflow };
 
 struct power_case {
   double x;
@@ -111,24 +113,15 @@ const power_case class_cases[] = {
     {-inf, -1, 0, domain},
 };
 
-const char* kind_name(power_kind kind) {
-  switch (kind) {
-    case power_kind::none: return "none";
-    case power_kind::domain: return "domain";
-    case power_kind::overflow: return "overflow";
-  }
-  return "?";
-}
-
 TEST(Power, ClassTable) {
   for (const power_case& c : class_cases) {
-    tarvex::power_outcome outcome{};
+    double result = 0;
     // The device's bytes as written: GoogleTest's own capture reads them back in text mode on
     // Windows, where it would drop the report's carriage return.
-    const std::string written = captured_error([&] { outcome = tarvex::pow(c.x, c.y); });
+    const std::string written = captured_error([&] { result = tarvex::pow(c.x, c.y); });
     SCOPED_TRACE(testing::Message() << std::hexfloat << "pow(" << c.x << ", " << c.y << ")");
-    EXPECT_EQ(outcome.result, c.result) << std::hexfloat << outcome.result;
-    EXPECT_STREQ(kind_name(outcome.kind), kind_name(c.kind));
+    EXPECT_EQ(result, c.result) << std::hexfloat << result;
+    EXPECT_EQ(std::signbit(result), std::signbit(c.result)) << std::hexfloat << result;
     EXPECT_EQ(written, c.kind == domain ? domain_report : "");
   }
 }
@@ -180,15 +173,12 @@ void add_powers_of_two(std::vector<exact_power>& family) {
   }
 }
 
-// The power gives exactly this double, as an ordinary result.
+// The power gives exactly this double.
 testing::AssertionResult gives_exactly(const exact_power& p) {
-  const tarvex::power_outcome outcome = tarvex::pow(p.x, p.y);
-  if (outcome.result == p.result && outcome.kind == power_kind::none) {
-    return testing::AssertionSuccess();
-  }
+  const double result = tarvex::pow(p.x, p.y);
+  if (result == p.result) return testing::AssertionSuccess();
   return testing::AssertionFailure() << std::hexfloat << "pow(" << p.x << ", " << p.y
-                                     << ") = " << outcome.result << " of kind "
-                                     << kind_name(outcome.kind) << ", not " << p.result;
+                                     << ") = " << result << ", not " << p.result;
 }
 
 TEST(Power, ExactPowersComeOutExact) {
@@ -284,8 +274,8 @@ TEST(Power, NearHalfwayPowersRoundAsTheExactPowerRoundedTwice) {
 TEST(Power, TenToTheWholePowersUpToTwentyTwo) {
   double exact = 1;
   for (int k = 0; k <= 22; ++k, exact *= 10) {
-    EXPECT_EQ(tarvex::pow(10, k).result, exact) << "10^" << k;
-    EXPECT_EQ(tarvex::pow(-10, k).result, k % 2 == 1 ? -exact : exact) << "(-10)^" << k;
+    EXPECT_EQ(tarvex::pow(10, k), exact) << "10^" << k;
+    EXPECT_EQ(tarvex::pow(-10, k), k % 2 == 1 ? -exact : exact) << "(-10)^" << k;
   }
 }
 
@@ -350,7 +340,7 @@ bool near_a_halfway_point(long double value) {
 testing::AssertionResult agrees_with_the_library(double x, double y) {
   const long double library = powl(x, y);
   const double expected = static_cast<double>(library);
-  const double result = tarvex::pow(x, y).result;
+  const double result = tarvex::pow(x, y);
   const bool either_side = !library_within_one_extended_ulp || near_a_halfway_point(library);
   if (doubles_apart(result, expected) <= (either_side ? 1 : 0)) {
     return testing::AssertionSuccess();
