@@ -23,6 +23,19 @@ extended factorial(std::int16_t n) {
   return extended_multiply(factor, below);
 }
 
+}  // namespace
+
+void show_factorial(std::int16_t count) {
+  if (count < 0) count = 0;
+  if (count > largest_factorial_count) {
+    console_write(console_stream::error, "\t Fakultät nur bis einschließlich 22 !"_cp437);
+    return;
+  }
+  console_write(console_stream::error, "\t"_cp437, format_whole(factorial(count)).view());
+}
+
+namespace {
+
 // F(n) by plain double recursion, F(n - 2) + F(n - 1); n itself for any n of 1 or less. The sum
 // wraps modulo 2^32 beyond F(46), which the limit 30 never reaches.
 std::int32_t fibonacci(std::int32_t n) {
@@ -35,15 +48,6 @@ std::int32_t fibonacci(std::int32_t n) {
 }
 
 }  // namespace
-
-void show_factorial(std::int16_t count) {
-  if (count < 0) count = 0;
-  if (count > largest_factorial_count) {
-    console_write(console_stream::error, "\t Fakultät nur bis einschließlich 22 !"_cp437);
-    return;
-  }
-  console_write(console_stream::error, "\t"_cp437, format_whole(factorial(count)).view());
-}
 
 void show_fibonacci(std::int32_t count) {
   if (count < 0) count = 0;

@@ -16,7 +16,8 @@ the exact power lies just beside a point at which the first rounding decides the
 moves by a small fraction of a 64-bit unit: a wrong coefficient in a series does that. The rows of
 near_halfway_powers lie between NEAR_HALFWAY_CLOSEST and NEAR_HALFWAY_FARTHEST of a 64-bit unit
 from such a point, with exponents for which exp2's remainder is near its largest (where the
-series' last terms weigh most); each reference is the exact power rounded to 64 bits, then to 53.
+series' last terms weigh most); each row holds the exact power rounded to 64 bits, then to 53,
+the power's result, and rounded to 53 bits at once, which differs where the row tells the two apart.
 The power's own error before its rounding can exceed the closest rows' distance: these rows hold
 the power to what it gives today, which is the exact power's rounding in every one of them.
 
@@ -95,8 +96,10 @@ def rounded_twice(value: Decimal):
     second (None when the second rounding does not depend on the first near the value)."""
     exponent = math.frexp(float(value))[1] - 1
     scaled = Fraction(value) * Fraction(2) ** (63 - exponent)  # in [2^63, 2^64)
-    if scaled >= 2 ** 64:
+    if scaled >= 2 ** 64:  # float(value) rounded below a power of two, or above one
         exponent, scaled = exponent + 1, scaled / 2
+    elif scaled < 2 ** 63:
+        exponent, scaled = exponent - 1, scaled * 2
     whole = scaled.numerator // scaled.denominator
     rest = scaled - whole
 
@@ -110,17 +113,23 @@ def rounded_twice(value: Decimal):
     return rounded, abs(rest - Fraction(1, 2)) if deciding else None
 
 
+def near_halfway_row(x: float, y: float, twice: float, exact: Decimal) -> str:
+    """x, y, the exact power rounded twice, and rounded once (to the nearest double)."""
+    return "    {%s, %s, %s, %s}," % (x.hex(), y.hex(), twice.hex(), float(Fraction(exact)).hex())
+
+
 def near_halfway_rows(generator):
-    rows = ["    {%s, %s, %s}," % ((785.33).hex(), (25.75394559243).hex(),
-                                   rounded_twice(exact_power(785.33, 25.75394559243))[0].hex())]
+    exact = exact_power(785.33, 25.75394559243)
+    rows = [near_halfway_row(785.33, 25.75394559243, rounded_twice(exact)[0], exact)]
     while len(rows) < NEAR_HALFWAY_ROWS:
         x = generator.choice((1 + generator.random(), generator.uniform(2, 1000)))
         remainder = generator.choice((-1, 1)) * generator.uniform(LARGE_REMAINDER, 1 / 128)
         t = generator.randint(-1000, 1000) + generator.randint(-31, 31) / 64 + remainder
         y = t / math.log2(x)
-        rounded, distance = rounded_twice(exact_power(x, y))
+        exact = exact_power(x, y)
+        twice, distance = rounded_twice(exact)
         if distance is not None and NEAR_HALFWAY_CLOSEST <= distance <= NEAR_HALFWAY_FARTHEST:
-            rows.append("    {%s, %s, %s}," % (x.hex(), y.hex(), rounded.hex()))
+            rows.append(near_halfway_row(x, y, twice, exact))
     return rows
 
 

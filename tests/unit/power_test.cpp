@@ -246,29 +246,39 @@ TEST(Power, BasesJustAboveOneMatchTheHighPrecisionReference) {
 // rounding to double (half a 64-bit unit from a halfway point between two doubles), with
 // exponents that leave exp2 its largest remainders: moving the extended value by a small part of
 // its last unit, as a wrong coefficient of exp2's series does, moves such a power by one double.
-// Written by tools/make_power_references.py, each the exact power rounded to 64 bits, then to 53;
-// the first is 785.33 ** 25.75394559243.
-const exact_power near_halfway_powers[] = {
-    {0x1.88aa3d70a3d71p+9, 0x1.9c102940e7340p+4, 0x1.9a0f667c86829p+247},
-    {0x1.249ae9ab259bep+9, 0x1.a22560ec654cbp+5, 0x1.68141db40e0ebp+480},
-    {0x1.15ee4bccf2cf8p+6, 0x1.7b9ad547997cdp+4, 0x1.1f0f186b5cacep+145},
-    {0x1.e013e5001c8eap+0, 0x1.b2c66771a041bp+9, 0x1.ba97b137f3095p+788},
-    {0x1.da862826eb79ep+0, 0x1.bb8e741fc0630p+1, 0x1.0f965f3c0e1eep+3},
-    {0x1.8931b8b4baff4p+0, 0x1.1c00d59738c87p+10, 0x1.3bff06cb70099p+703},
-    {0x1.ed371ed8665a8p+0, -0x1.cb4a5c164b9f2p+8, 0x1.6464cee1a6b69p-435},
-    {0x1.303d540cfc3cdp+7, 0x1.b1af6c4792630p+5, 0x1.f7bb429b27135p+392},
-    {0x1.2f7f37a22c837p+8, 0x1.461c9f1bc2d3bp+6, 0x1.2eb7c14d2e4b5p+672},
-    {0x1.592abb699fc2fp+0, -0x1.4edea9182f5a1p+9, 0x1.2ea789f473b56p-289},
-    {0x1.61b266c950a48p+0, -0x1.7557dcea679c6p+4, 0x1.15c565fc8776ap-11},
-    {0x1.d0b5ed6828a7ap+0, 0x1.ed3c9ff9cf614p+9, 0x1.77c3400662f54p+848},
-    {0x1.be8dea1a3b12ap+0, 0x1.ebd97b5cff5c7p+8, 0x1.bedc1a97d6a35p+394},
-    {0x1.ce8f468d62390p+0, -0x1.33081d37913a3p+9, 0x1.dd906e8ac4b82p-525},
-    {0x1.0828b816d4e0fp+7, 0x1.4aaffbcdc9cf4p+6, 0x1.5c7eced9f90b2p+582},
-    {0x1.0f3c5754d395fp+9, 0x1.5bf4a366f9e99p+4, 0x1.73ea0727f6a6bp+197},
+// Written by tools/make_power_references.py from x ** y with 60 decimal digits; the first is
+// 785.33 ** 25.75394559243.
+struct near_halfway_power {
+  double x;
+  double y;
+  double rounded_twice;  // the exact power rounded to 64 bits, then to 53: the power's result
+  double rounded_once;   // rounded to 53 bits at once; where it differs, not the power's result
 };
 
-TEST(Power, NearHalfwayPowersRoundAsTheExactPowerRoundedTwice) {
-  for (const exact_power& p : near_halfway_powers) EXPECT_TRUE(gives_exactly(p));
+const near_halfway_power near_halfway_powers[] = {
+    {0x1.88aa3d70a3d71p+9, 0x1.9c102940e7340p+4, 0x1.9a0f667c86829p+247, 0x1.9a0f667c86829p+247},
+    {0x1.249ae9ab259bep+9, 0x1.a22560ec654cbp+5, 0x1.68141db40e0ebp+480, 0x1.68141db40e0ebp+480},
+    {0x1.15ee4bccf2cf8p+6, 0x1.7b9ad547997cdp+4, 0x1.1f0f186b5cacep+145, 0x1.1f0f186b5cacfp+145},
+    {0x1.e013e5001c8eap+0, 0x1.b2c66771a041bp+9, 0x1.ba97b137f3095p+788, 0x1.ba97b137f3095p+788},
+    {0x1.da862826eb79ep+0, 0x1.bb8e741fc0630p+1, 0x1.0f965f3c0e1eep+3, 0x1.0f965f3c0e1efp+3},
+    {0x1.8931b8b4baff4p+0, 0x1.1c00d59738c87p+10, 0x1.3bff06cb70099p+703, 0x1.3bff06cb70099p+703},
+    {0x1.ed371ed8665a8p+0, -0x1.cb4a5c164b9f2p+8, 0x1.6464cee1a6b69p-435, 0x1.6464cee1a6b69p-435},
+    {0x1.303d540cfc3cdp+7, 0x1.b1af6c4792630p+5, 0x1.f7bb429b27135p+392, 0x1.f7bb429b27135p+392},
+    {0x1.2f7f37a22c837p+8, 0x1.461c9f1bc2d3bp+6, 0x1.2eb7c14d2e4b5p+672, 0x1.2eb7c14d2e4b5p+672},
+    {0x1.592abb699fc2fp+0, -0x1.4edea9182f5a1p+9, 0x1.2ea789f473b56p-289, 0x1.2ea789f473b57p-289},
+    {0x1.61b266c950a48p+0, -0x1.7557dcea679c6p+4, 0x1.15c565fc8776ap-11, 0x1.15c565fc87769p-11},
+    {0x1.d0b5ed6828a7ap+0, 0x1.ed3c9ff9cf614p+9, 0x1.77c3400662f54p+848, 0x1.77c3400662f53p+848},
+    {0x1.be8dea1a3b12ap+0, 0x1.ebd97b5cff5c7p+8, 0x1.bedc1a97d6a35p+394, 0x1.bedc1a97d6a35p+394},
+    {0x1.ce8f468d62390p+0, -0x1.33081d37913a3p+9, 0x1.dd906e8ac4b82p-525, 0x1.dd906e8ac4b83p-525},
+    {0x1.0828b816d4e0fp+7, 0x1.4aaffbcdc9cf4p+6, 0x1.5c7eced9f90b2p+582, 0x1.5c7eced9f90b3p+582},
+    {0x1.0f3c5754d395fp+9, 0x1.5bf4a366f9e99p+4, 0x1.73ea0727f6a6bp+197, 0x1.73ea0727f6a6bp+197},
+};
+
+TEST(Power, NearHalfwayPowersAreTheExactPowerRoundedTwice) {
+  for (const near_halfway_power& p : near_halfway_powers) {
+    EXPECT_TRUE(gives_exactly({p.x, p.y, p.rounded_twice}))
+        << std::hexfloat << "(the exact power rounded once: " << p.rounded_once << ")";
+  }
 }
 
 TEST(Power, TenToTheWholePowersUpToTwentyTwo) {
