@@ -23,28 +23,21 @@ std::uint64_t rounded_whole(std::uint64_t significand, int fraction_bits) {
   return whole + (up ? 1 : 0);  // whole is below 2^63 here, so this cannot wrap
 }
 
-void append(whole_text& text, char byte) { text.bytes[text.size++] = byte; }
-
 }  // namespace
 
 whole_text format_whole(extended value) {
   const extended_fields fields = fields_of(value);
-  whole_text text;
-  text.size = 0;
-  if (fields.negative) append(text, '-');
-  if (is_nan(fields) || is_infinite(fields)) {
-    const char* name = is_nan(fields) ? "nan" : "inf";
-    while (*name != '\0') append(text, *name++);
-    return text;
-  }
-  // The rounded whole number times 2^exponent, exactly, then its digits.
   const int exponent = lowest_bit_exponent(fields);
   std::uint32_t limbs[exact_limbs_for(max_whole_digits)];
   exact_integer whole = exact_integer_of(limbs, rounded_whole(fields.significand, -exponent));
   if (exponent > 0) multiply_by_power_of_two(whole, static_cast<unsigned>(exponent));
-  const unsigned count = decimal_digits(whole, text.bytes + text.size, max_whole_digits);
+
+  whole_text text{};
+  if (fields.negative) text.bytes[text.size++] = '-';
+  const unsigned room = sizeof text.bytes - text.size;
+  const unsigned count = decimal_digits(whole, text.bytes + text.size, room);
+  // A number too long for the text outgrows the limbs or the digits, an infinity or a NaN too.
   TARVEX_EXPECTS(!whole.cut && count <= max_whole_digits);
-  const unsigned written = count < max_whole_digits ? count : max_whole_digits;
-  text.size = static_cast<unsigned short>(text.size + written);
+  text.size = static_cast<unsigned short>(text.size + (count < room ? count : room));
   return text;
 }
