@@ -14,8 +14,7 @@ constexpr std::uint64_t leading_bit = std::uint64_t{1} << fraction_bits;
 constexpr std::uint64_t fraction_mask = leading_bit - 1;
 constexpr std::uint64_t quiet_bit = leading_bit >> 1;  // set in a quiet NaN
 constexpr int sign_shift = 63;
-// The power of two of a subnormal's lowest bit, the finest step of the format: 2^-1074.
-constexpr int finest_step_exponent = 1 - exponent_bias - fraction_bits;
+constexpr int finest_step_exponent = 1 - exponent_bias - fraction_bits;  // a subnormal's last bit
 
 }  // namespace binary64
 
