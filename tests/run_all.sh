@@ -5,9 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The build, GoogleTest, the end-to-end runner, its frozen clock, valgrind for its sample, and
-# groff to render the manual page.
-needed=(cmake ninja-build g++ libgtest-dev python3 faketime valgrind groff-base)
+# The build, GoogleTest, the end-to-end runner, its frozen clock, valgrind for its sample, groff
+# to render the manual page, and the locale sources for the terminal rows' locales.
+needed=(cmake ninja-build g++ libgtest-dev python3 faketime valgrind groff-base locales)
 missing=()
 for package in "${needed[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
@@ -21,6 +21,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get update -qq
   apt-get install -y -qq "${missing[@]}"
 fi
+
+# The terminal rows whose locale names no character set take it from the locale's data: de_DE
+# is ISO-8859-1, de_DE@euro ISO-8859-15. As root, make them where they are missing; elsewhere
+# the end-to-end table skips those rows and says so.
+for made in de_DE:ISO-8859-1 de_DE@euro:ISO-8859-15; do
+  name=${made%%:*} charset=${made#*:}
+  if [ "$(LC_ALL=$name locale charmap 2>/dev/null)" = "$charset" ]; then continue; fi
+  if [ "$(id -u)" -eq 0 ] && localedef -i "$name" -f "$charset" "$name"; then
+    echo "made the locale $name ($charset) for the terminal rows"
+  else
+    echo "no locale $name ($charset) here: the end-to-end rows that need it are skipped" >&2
+  fi
+done
 
 # TARVEX_TESTS=ON: a build that cannot have its tests stops here instead of testing nothing.
 cmake --preset release -DTARVEX_TESTS=ON
