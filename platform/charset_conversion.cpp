@@ -10,10 +10,10 @@
 
 namespace {
 
-// The C library's functions that a terminal of another character set needs. A program that
-// called them would bind each at its start (the dynamic loader's work on every run, measured
-// about 30 instructions a function, ahead of the first write); looked up here, they cost only
-// the runs that use them.
+// The C library's functions that a terminal of another character set needs. Called directly,
+// each would be a relocation that the dynamic loader works through at every start (about 30
+// instructions each under callgrind), and newlocale would add a symbol version to check; looked
+// up here, dlsym's one relocation serves them all, and only a run that uses them looks them up.
 struct c_library_functions {
   bool looked_up;
   decltype(&::iconv_open) iconv_open;
