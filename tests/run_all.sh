@@ -23,11 +23,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The terminal rows whose locale names no character set take it from the locale's data: de_DE
-# is ISO-8859-1, de_DE@euro ISO-8859-15. As root, make them where they are missing; elsewhere
-# the end-to-end table skips those rows and says so.
+# is ISO-8859-1, de_DE@euro ISO-8859-15. As root, make them where they are missing (a locale of
+# that name that is there stays as it is); elsewhere the end-to-end table skips those rows and
+# says so.
+installed=$(locale -a 2>/dev/null || true)
 for made in de_DE:ISO-8859-1 de_DE@euro:ISO-8859-15; do
   name=${made%%:*} charset=${made#*:}
-  if [ "$(LC_ALL=$name locale charmap 2>/dev/null)" = "$charset" ]; then continue; fi
+  if grep -qxF "$name" <<<"$installed"; then continue; fi
   if [ "$(id -u)" -eq 0 ] && localedef -i "$name" -f "$charset" "$name"; then
     echo "made the locale $name ($charset) for the terminal rows"
   else
