@@ -37,7 +37,7 @@ ROOT = HERE.parent
 # Targets: instructions and peak memory at most this many times the baseline's, measured in the
 # same run; the stripped size of our own build in KiB, which no machine changes.
 INSTRUCTION_RATIO_TARGET = 1.1
-PEAK_MEMORY_RATIO_TARGET = 1.2
+PEAK_MEMORY_RATIO_TARGET = 1.15
 STRIPPED_SIZE_TARGET_KIB = 64
 # Peak memory in plain figures, printed for information only: how many pages the kernel maps for
 # the C library depends on the kernel, the C library's build and the address layout of the
