@@ -105,8 +105,18 @@ def read_examples(start: int, lines):
         yield current
 
 
+def sanitizer_environment():
+    """The environment for a build with AddressSanitizer under the preloaded clock library: its
+    runtime need not come first among the libraries, and its allocator must not read the
+    monotonic clock, which the clock library answers before it has set itself up."""
+    options = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0",
+                                     "allocator_release_to_os_interval_ms=-1"]))
+    return dict(os.environ, ASAN_OPTIONS=options)
+
+
 def clock_environment(clock: str):
-    return dict(os.environ, TZ="UTC", LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME=CLOCKS[clock])
+    return dict(sanitizer_environment(), TZ="UTC", LD_PRELOAD=FAKETIME_LIBRARY,
+                FAKETIME=CLOCKS[clock])
 
 
 def run(binary: str, arguments, together: bool, clock: str):
@@ -194,7 +204,8 @@ def check_script(binary, where, lines, clock):
                          % (shlex.quote(FAKETIME_LIBRARY), shlex.quote(CLOCKS[clock]),
                             shlex.quote(os.path.abspath(binary))))
         os.chmod(wrapper, 0o755)
-        environment = dict(os.environ, PATH=programs + os.pathsep + os.environ.get("PATH", ""))
+        environment = dict(sanitizer_environment(),
+                           PATH=programs + os.pathsep + os.environ.get("PATH", ""))
         done = subprocess.run(["bash", "-c", "\n".join(commands)], cwd=work, env=environment,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                               stdin=subprocess.DEVNULL, timeout=60)
