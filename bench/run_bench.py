@@ -35,10 +35,12 @@ HERE = Path(__file__).resolve().parent
 ROOT = HERE.parent
 
 # Targets: instructions and peak memory at most this many times the baseline's, measured in the
-# same run; the stripped size of our own build in KiB, which no machine changes.
+# same run; the stripped size of our own build in KiB, which no machine changes. The size bound is
+# what the program needs since fast_float rounds its operands (its table of powers of five and
+# its exact comparison of long decimals), with a little room, so that growth beyond it shows.
 INSTRUCTION_RATIO_TARGET = 1.1
 PEAK_MEMORY_RATIO_TARGET = 1.15
-STRIPPED_SIZE_TARGET_KIB = 64
+STRIPPED_SIZE_TARGET_KIB = 72
 # Peak memory in plain figures, printed for information only: how many pages the kernel maps for
 # the C library depends on the kernel, the C library's build and the address layout of the
 # machine, so a figure in KiB decides nothing; the ratio to the minimal C program does.
@@ -99,6 +101,24 @@ def awk_string(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n").replace("\t", "\\t") + '"'
 
 
+# The slowest operands for the decimal conversion: 25 significant digits and more whose kept 24
+# lie next to a halfway point between two doubles, so that the rounding needs its exact
+# comparison. The first is a whisker above the point halfway between the largest subnormal and
+# the smallest normal double; in the second the 25th digit rounds the 24th across the point
+# halfway between 0 and the smallest subnormal.
+HARD_DECIMALS = ("2.2250738585072011360574097967e-308", "2.470328229206232720882845e-324")
+
+
+def decimal_sum_job(operand):
+    """The sum of a decimal operand and 0; bc has no exponent notation, and its scale of 2 makes
+    these operands 0 as the single does."""
+    mantissa, exponent = operand.split("e")
+    return Job(f"{operand} + 0", [operand, "+", "0"], "minimal_line", [],
+               f'BEGIN {{ printf "\\t%.2f\\n", {operand} + 0 }}\n',
+               f"scale = 2\n{mantissa} * 10 ^ {exponent} + 0\nquit\n",
+               f'print("\\t%.2f" % ({operand} + 0))\n')
+
+
 def make_jobs(help_text):
     """The calls, each with its C baseline and the same job for the three interpreters."""
     return [
@@ -106,6 +126,7 @@ def make_jobs(help_text):
             'BEGIN { printf "\\t%.2f\\n", 3 + 4 }\n',
             "scale = 2\n3 + 4\nquit\n",
             'print("\\t%.2f" % (3 + 4))\n'),
+        *(decimal_sum_job(operand) for operand in HARD_DECIMALS),
         Job("2 ** 10", ["2", "**", "10"], "minimal_line", [],
             'BEGIN { printf "\\t%.4f\\n", 2 ^ 10 }\n',
             "scale = 4\n2 ^ 10\nquit\n",

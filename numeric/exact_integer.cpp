@@ -1,8 +1,7 @@
-// Exact whole numbers in base 10^9: products with factors of up to two limbs and with powers of
-// 2, 5 and 10, sums, comparison, and the decimal digits out.
+// Exact whole numbers in base 10^9: products with powers of 2 and 5, and the decimal digits out.
 #include "numeric/exact_integer.h"
 
-#include <cstring>
+#include "platform/expects.h"
 
 namespace {
 
@@ -32,8 +31,9 @@ void store_carry(exact_integer& n, std::uint64_t carry) {
 }
 
 // n = n × step for a step of at most 2^32: one product a limb. One copy of the loop serves
-// every power (inlined into each, it cost clang's build a page of program text).
+// every power, where inlined it would be repeated in the program text for each.
 [[gnu::noinline]] void multiply_by_step(exact_integer& n, std::uint64_t step) {
+  TARVEX_EXPECTS(step <= two_to_the_32);
   std::uint64_t carry = 0;
   for (unsigned i = 0; i < n.count; ++i) {
     const std::uint64_t product = n.limbs[i] * step + carry;
@@ -46,50 +46,11 @@ void store_carry(exact_integer& n, std::uint64_t carry) {
 }  // namespace
 
 exact_integer exact_integer_of(std::uint32_t* limbs, unsigned capacity, std::uint64_t value) {
+  TARVEX_EXPECTS(capacity >= 1);
   exact_integer n{limbs, capacity, 1, false};
   limbs[0] = static_cast<std::uint32_t>(value % exact_limb_base);
   store_carry(n, value / exact_limb_base);
   return n;
-}
-
-exact_integer exact_copy(std::uint32_t* limbs, unsigned capacity, const exact_integer& n) {
-  const bool fits = n.count <= capacity;
-  exact_integer copy{limbs, capacity, fits ? n.count : capacity, n.cut || !fits};
-  std::memcpy(limbs, n.limbs, copy.count * sizeof *limbs);
-  return copy;
-}
-
-// Each limb meets both limbs of the factor: the low one at its own place, the high one a place
-// up. With every limb and both factor limbs below 10^9 a sum stays below 2·10^18 + a carry.
-void multiply(exact_integer& n, std::uint64_t factor) {
-  if (factor >= exact_factor_limit) {
-    n.cut = true;
-    return;
-  }
-  const std::uint64_t low = factor % exact_limb_base;
-  const std::uint64_t high = factor / exact_limb_base;
-  std::uint64_t carry = 0;
-  std::uint64_t below = 0;  // the limb one place down, as it was before this product
-  for (unsigned i = 0; i < n.count; ++i) {
-    const std::uint64_t limb = n.limbs[i];
-    const std::uint64_t sum = limb * low + below * high + carry;
-    n.limbs[i] = static_cast<std::uint32_t>(sum % exact_limb_base);
-    carry = sum / exact_limb_base;
-    below = limb;
-  }
-  store_carry(n, carry + below * high);
-  while (n.count > 1 && n.limbs[n.count - 1] == 0) --n.count;  // a factor of 0
-}
-
-// The addend goes in a limb at a time: a whole 64-bit addend on a limb could wrap.
-void add(exact_integer& n, std::uint64_t addend) {
-  std::uint64_t carry = addend;
-  for (unsigned i = 0; i < n.count && carry != 0; ++i) {
-    const std::uint64_t sum = n.limbs[i] + carry % exact_limb_base;
-    n.limbs[i] = static_cast<std::uint32_t>(sum % exact_limb_base);
-    carry = carry / exact_limb_base + sum / exact_limb_base;
-  }
-  store_carry(n, carry);
 }
 
 void multiply_by_power_of_two(exact_integer& n, unsigned exponent) {
@@ -100,28 +61,6 @@ void multiply_by_power_of_two(exact_integer& n, unsigned exponent) {
 void multiply_by_power_of_five(exact_integer& n, unsigned exponent) {
   for (; exponent >= five_step; exponent -= five_step) multiply_by_step(n, five_to_the_13);
   multiply_by_step(n, power_of(5, exponent));
-}
-
-void multiply_by_power_of_ten(exact_integer& n, unsigned exponent) {
-  // Whole limbs first: the limbs move up and zeros come in below (none for the number 0).
-  const unsigned whole_limbs = exponent / exact_limb_digits;
-  if (whole_limbs != 0 && !(n.count == 1 && n.limbs[0] == 0)) {
-    const unsigned room = n.capacity - n.count;
-    const unsigned shift = whole_limbs < room ? whole_limbs : room;
-    if (shift < whole_limbs) n.cut = true;
-    std::memmove(n.limbs + shift, n.limbs, n.count * sizeof *n.limbs);
-    std::memset(n.limbs, 0, shift * sizeof *n.limbs);
-    n.count += shift;
-  }
-  multiply_by_step(n, power_of(10, exponent % exact_limb_digits));
-}
-
-int compare(const exact_integer& a, const exact_integer& b) {
-  if (a.count != b.count) return a.count < b.count ? -1 : 1;
-  for (unsigned i = a.count; i-- > 0;) {
-    if (a.limbs[i] != b.limbs[i]) return a.limbs[i] < b.limbs[i] ? -1 : 1;
-  }
-  return 0;
 }
 
 unsigned decimal_digits(const exact_integer& n, char* digits, unsigned wanted) {

@@ -1,6 +1,5 @@
 // Exact whole numbers in base 10^9 of a capacity that their owner chooses: the one big-integer
-// arithmetic of the program, behind the exact decimal texts of doubles and extended values and
-// the exact comparisons of the decimal rounding.
+// arithmetic of the program, behind the exact decimal texts of doubles and extended values.
 #pragma once
 
 #include <cstdint>
@@ -14,21 +13,17 @@ constexpr unsigned exact_limbs_for(unsigned digits) {
   return (digits + exact_limb_digits - 1) / exact_limb_digits;
 }
 
-// The largest factor that `multiply` takes: two limbs.
-inline constexpr std::uint64_t exact_factor_limit = std::uint64_t{exact_limb_base} * exact_limb_base;
-
 // A whole number in limbs that its owner provides (nothing on the heap). No operation writes
 // past the capacity: a result that would need more limbs is cut to its low limbs and marked.
 struct exact_integer {
   std::uint32_t* limbs;  // `capacity` limbs, least significant first; those from `count` on unused
   unsigned capacity;     // at least 1
   unsigned count;        // limbs in use: at least 1, the highest one not 0 unless the number is 0
-  bool cut;              // a result did not fit (or a factor was too large): the number is wrong
+  bool cut;              // a result did not fit: the number is wrong
 };
 
-// `value`, and a copy of n, in the owner's limbs.
+// `value` in the owner's limbs.
 exact_integer exact_integer_of(std::uint32_t* limbs, unsigned capacity, std::uint64_t value);
-exact_integer exact_copy(std::uint32_t* limbs, unsigned capacity, const exact_integer& n);
 
 template <unsigned capacity>
 exact_integer exact_integer_of(std::uint32_t (&limbs)[capacity], std::uint64_t value) {
@@ -36,24 +31,9 @@ exact_integer exact_integer_of(std::uint32_t (&limbs)[capacity], std::uint64_t v
   return exact_integer_of(limbs, capacity, value);
 }
 
-template <unsigned capacity>
-exact_integer exact_copy(std::uint32_t (&limbs)[capacity], const exact_integer& n) {
-  static_assert(capacity >= 1);
-  return exact_copy(limbs, capacity, n);
-}
-
-// n = n × factor for a factor below exact_factor_limit (a larger one marks n cut), and
-// n = n + addend.
-void multiply(exact_integer& n, std::uint64_t factor);
-void add(exact_integer& n, std::uint64_t addend);
-
-// n = n × 2^exponent, n × 5^exponent and n × 10^exponent (the last whole limbs at a time).
+// n = n × 2^exponent and n × 5^exponent.
 void multiply_by_power_of_two(exact_integer& n, unsigned exponent);
 void multiply_by_power_of_five(exact_integer& n, unsigned exponent);
-void multiply_by_power_of_ten(exact_integer& n, unsigned exponent);
-
-// -1, 0 or 1 as a is below, equal to or above b.
-int compare(const exact_integer& a, const exact_integer& b);
 
 // The number of decimal digits of n (1 for 0). The first min(wanted, that number) of them, most
 // significant first, go to `digits` as the characters '0' to '9'.

@@ -1,4 +1,4 @@
-// A double as decimal text in fixed notation with N decimals: "%.2f" and "%.4lf" of the DOS run time.
+// A double as decimal text in fixed notation with N decimals: the results' "%.2f" and "%.4lf".
 //
 // At most 16 significant digits are written, every place after them as 0. The exact decimal
 // value of the double is rounded half up to 16 significant digits, and that text half up to
@@ -18,9 +18,8 @@
 // The whole part of the largest double has this many digits.
 inline constexpr unsigned max_double_integer_digits = DBL_MAX_10_EXP + 1;
 
-// Enough decimals to show all 16 digits of the smallest subnormal, 0.494...e-323: a larger N
-// is treated as this many (it would only add zeros).
-constexpr unsigned max_fixed_decimals = 323 + 16;
+// The most decimals asked for: the results have 2, the power and the root 4.
+inline constexpr unsigned max_fixed_decimals = 4;
 
 // The text of one double; it lives in the struct.
 struct fixed_text {
@@ -30,4 +29,5 @@ struct fixed_text {
   text_view view() const { return {bytes, size}; }
 };
 
+// For decimals from 0 to max_fixed_decimals.
 fixed_text format_fixed(double value, unsigned decimals);

@@ -1,4 +1,5 @@
-// Whole numbers as decimal text: "%ld" and "%4d" of the DOS run time.
+// Whole numbers as decimal text: "%ld" of the Fibonacci number and the running time, "%4d" of
+// the lottery numbers.
 #pragma once
 
 #include <cstdint>

@@ -4,10 +4,11 @@
 #include <cstdint>
 
 #include "numeric/exact_integer.h"
+#include "platform/expects.h"
 
 namespace {
 
-// Step 1: the whole number nearest to significand / 2^fraction_bits, ties to even.
+// The whole number nearest to significand / 2^fraction_bits, ties to even.
 std::uint64_t rounded_whole(std::uint64_t significand, int fraction_bits) {
   if (fraction_bits <= 0) return significand;
   if (fraction_bits > 64) return 0;  // the value is below one half
@@ -22,35 +23,21 @@ std::uint64_t rounded_whole(std::uint64_t significand, int fraction_bits) {
   return whole + (up ? 1 : 0);  // whole is below 2^63 here, so this cannot wrap
 }
 
-void append(whole_text& text, char byte) { text.bytes[text.size++] = byte; }
-
-void append(whole_text& text, const char* word) {
-  while (*word != '\0') append(text, *word++);
-}
-
 }  // namespace
 
 whole_text format_whole(extended value) {
   const extended_fields fields = fields_of(value);
-  whole_text text;
-  text.size = 0;
-  if (fields.negative) append(text, '-');
-  if (is_nan(fields)) {
-    append(text, "nan");
-    return text;
-  }
-  if (is_infinite(fields)) {
-    append(text, "inf");
-    return text;
-  }
   const int exponent = lowest_bit_exponent(fields);
-  // Step 2: times 2^exponent, exactly.
   std::uint32_t limbs[exact_limbs_for(max_whole_digits)];
   exact_integer whole = exact_integer_of(limbs, rounded_whole(fields.significand, -exponent));
   if (exponent > 0) multiply_by_power_of_two(whole, static_cast<unsigned>(exponent));
-  // Step 3: the digits. The limbs hold the largest value's (a cut number is never reached).
+
+  whole_text text{};
+  if (fields.negative) text.bytes[text.size++] = '-';
   const unsigned room = sizeof text.bytes - text.size;
   const unsigned count = decimal_digits(whole, text.bytes + text.size, room);
+  // A number too long for the text outgrows the limbs or the digits, an infinity or a NaN too.
+  TARVEX_EXPECTS(!whole.cut && count <= max_whole_digits);
   text.size = static_cast<unsigned short>(text.size + (count < room ? count : room));
   return text;
 }

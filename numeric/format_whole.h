@@ -1,11 +1,11 @@
-// "%.0Lf" of the DOS run time: an extended value as decimal text without decimals, every digit exact.
+// An extended value as decimal text without decimals, every digit exact: the factorial's "%.0Lf".
 #pragma once
 
 #include "numeric/extended.h"
 #include "platform/text.h"
 
-// The whole part of the largest finite extended value has this many digits.
-inline constexpr unsigned max_whole_digits = extended_format::largest_decimal_exponent + 1;
+// The largest factorial that the program writes, 22! = 1124000727777607680000, has 22 digits.
+inline constexpr unsigned max_whole_digits = 22;
 
 // The text lives in the struct.
 struct whole_text {
@@ -15,6 +15,6 @@ struct whole_text {
 };
 
 // The value rounded to a whole number (to nearest, ties to even) in decimal, with no point, no
-// exponent and no grouping; a minus sign for a set sign bit (so also "-0"). The infinities and
-// NaNs give "inf", "-inf", "nan" and "-nan".
+// exponent and no grouping; a minus sign for a set sign bit (so also "-0"). For a finite value
+// whose whole number has at most max_whole_digits digits.
 whole_text format_whole(extended value);

@@ -9,14 +9,14 @@ constexpr std::uint32_t saturated_magnitude = 32768;
 }  // namespace
 
 std::int16_t parse_count(const char* text) {
-  // 1. Blanks and tabs only.
+  // Blanks and tabs only.
   while (*text == ' ' || *text == '\t') ++text;
 
-  // 2. One sign, directly before the digits.
+  // One sign, directly before the digits.
   const bool negative = *text == '-';
   if (*text == '+' || *text == '-') ++text;
 
-  // 3. The digits, up to the first other byte; the magnitude stops growing once it saturates.
+  // The digits, up to the first other byte; the magnitude stops growing once it saturates.
   std::uint32_t magnitude = 0;
   for (; *text >= '0' && *text <= '9'; ++text) {
     if (magnitude < saturated_magnitude) {
@@ -24,7 +24,7 @@ std::int16_t parse_count(const char* text) {
     }
   }
 
-  // 4. The sign, and the signed 16-bit limits.
+  // The sign, and the signed 16-bit limits.
   if (negative) {
     return magnitude >= saturated_magnitude ? INT16_MIN
                                             : static_cast<std::int16_t>(-static_cast<std::int32_t>(magnitude));

@@ -1,41 +1,34 @@
-// The decimal conversion of an operand text: the digits that count, their scale, one rounding.
-//
-// The steps: 1. white space; 2. one sign; 3. the mantissa, its significant digits and their
-// scale; 4. the exponent, saturating; 5. the 25-digit rule; 6. a zero value gives +0; 7. the one
-// rounding to double, then the sign.
+// The decimal conversion of an operand text: the digits that count, the place of their point,
+// one rounding to double.
 #include "numeric/parse_operand.h"
 
+#include <fast_float.h>
+
+#include <cfloat>
 #include <cstdint>
 
-#include "numeric/decimal_to_double.h"
+#include "numeric/decimal.h"
+#include "numeric/format_integer.h"
 
 namespace {
 
 // Only the first 25 significant digits are read as digits; the 25th rounds the 24th.
 constexpr int significant_digit_limit = 25;
-static_assert(significant_digit_limit <= decimal_digit_capacity);
+static_assert(significant_digit_limit <= decimal_capacity);
 
 // An exponent above a tenth of the saturated value becomes the saturated value when another
 // digit arrives.
 constexpr int saturated_exponent = 16383;
 constexpr int saturation_threshold = saturated_exponent / 10;
 
-// The number that the text spells, before its one rounding: digits × 10^scale.
-struct kept_decimal {
-  char digits[significant_digit_limit];  // significant digits, the first one not 0
-  int count;                             // digits in use, 0 for a zero value
-  std::int64_t scale;                    // power of ten that the last digit stands for
-};
-
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Step 3: the mantissa, its first 25 significant digits and their scale. Returns false without
-// a digit.
-bool read_mantissa(const char*& text, kept_decimal& number) {
+// The mantissa: its first 25 significant digits, and the place of the point among all of them.
+// Returns false without a digit.
+bool read_mantissa(const char*& text, decimal& number) {
   bool any_digit = false;
   bool after_point = false;
-  std::int64_t significant = 0;
   for (;; ++text) {
     const char c = *text;
     if (c == '.' && !after_point) {
@@ -44,22 +37,17 @@ bool read_mantissa(const char*& text, kept_decimal& number) {
     }
     if (!is_digit(c)) break;
     any_digit = true;
-    if (significant == 0 && c == '0') {
-      if (after_point) --number.scale;  // a leading zero after the point only lowers the scale
+    if (number.count == 0 && c == '0') {  // a leading zero is not significant ...
+      if (after_point) --number.point;    // ... but one after the point moves the digits down
       continue;
     }
-    ++significant;
-    if (significant <= significant_digit_limit) {
-      number.digits[number.count++] = c;
-      if (after_point) --number.scale;
-    } else if (!after_point) {
-      ++number.scale;  // an ignored digit before the point still counts as a place
-    }
+    if (number.count < significant_digit_limit) number.digits[number.count++] = c;
+    if (!after_point) ++number.point;  // a digit before the point counts, read or ignored
   }
   return any_digit;
 }
 
-// Step 4: the exponent letter, its sign and its saturating digits; 0 when no digit follows.
+// The exponent letter, its sign and its saturating digits; 0 when no digit follows.
 int read_exponent(const char*& text) {
   const char letter = *text;
   if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return 0;
@@ -69,52 +57,49 @@ int read_exponent(const char*& text) {
   if (!is_digit(*p)) return 0;  // the letter is not part of the number
   int exponent = 0;
   for (; is_digit(*p); ++p) {
-    exponent = exponent > saturation_threshold ? saturated_exponent
-                                                        : exponent * 10 + (*p - '0');
+    exponent = exponent > saturation_threshold ? saturated_exponent : exponent * 10 + (*p - '0');
   }
   text = p;
   return negative ? -exponent : exponent;
 }
 
-// Step 5: the 25th significant digit is dropped and rounds the 24th half up.
-void apply_digit_limit(kept_decimal& number) {
-  if (number.count < significant_digit_limit) return;
-  const char dropped = number.digits[significant_digit_limit - 1];
-  number.count = significant_digit_limit - 1;
-  ++number.scale;
-  if (dropped < '5') return;
-  int i = number.count - 1;
-  while (i >= 0 && number.digits[i] == '9') number.digits[i--] = '0';
-  if (i >= 0) {
-    ++number.digits[i];
-    return;
-  }
-  // Every kept digit was 9: the value is the next power of ten.
-  number.digits[0] = '1';
-  number.count = 1;
-  number.scale += significant_digit_limit - 1;
+// The double nearest to the number, ties to even: fast_float's correctly rounded reading of its
+// digits and their power of ten, written out for it as "digits e exponent".
+double nearest_double(const decimal& number) {
+  // Past these places the double is decided, so the point is held there and the exponent stays
+  // short: from 0.1 × 10^310 = 10^309 on the value rounds to infinity, below 10^-324 (under
+  // half the smallest subnormal, 2^-1075) to 0.
+  constexpr std::int64_t highest_point = DBL_MAX_10_EXP + 2;
+  constexpr std::int64_t lowest_point = -324;
+  const std::int64_t point = number.point > highest_point  ? highest_point
+                             : number.point < lowest_point ? lowest_point
+                                                           : number.point;
+  const integer_text exponent = format_integer(static_cast<std::int32_t>(point - number.count));
+
+  char text[decimal_capacity + 1 + sizeof exponent.bytes];
+  int size = 0;
+  for (int i = 0; i < number.count; ++i) text[size++] = number.digits[i];
+  text[size++] = 'e';
+  for (unsigned i = 0; i < exponent.size; ++i) text[size++] = exponent.bytes[i];
+
+  double magnitude = 0;
+  fast_float::from_chars(text, text + size, magnitude);
+  return number.negative ? -magnitude : magnitude;
 }
 
 }  // namespace
 
 double parse_operand(const char* text) {
-  // Step 1: white space.
   while (is_space(*text)) ++text;
-
-  // Step 2: one sign.
-  const bool negative = *text == '-';
+  decimal number{};
+  number.negative = *text == '-';
   if (*text == '+' || *text == '-') ++text;
 
-  // Steps 3 and 4: the mantissa and the exponent; without a mantissa digit there is no number.
-  kept_decimal number{};
+  // Without a mantissa digit there is no number.
   if (!read_mantissa(text, number)) return 0.0;
-  number.scale += read_exponent(text);
+  number.point += read_exponent(text);
 
-  // Steps 5 and 6: the 25-digit rule; a zero value gives +0.
-  apply_digit_limit(number);
-  if (number.count == 0) return 0.0;
-
-  // Step 7: the exact value digits × 10^scale, rounded once.
-  const double magnitude = decimal_to_double(number.digits, number.count, number.scale);
-  return negative ? -magnitude : magnitude;
+  round_half_up(number, significant_digit_limit - 1);  // the 25th digit rounds the 24th
+  if (number.count == 0) return 0.0;                   // a zero text gives +0, whatever its sign
+  return nearest_double(number);
 }

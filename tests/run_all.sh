@@ -5,9 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The build, GoogleTest, the end-to-end runner, its frozen clock, valgrind for its sample, groff
-# to render the manual page, and the locale sources for the terminal rows' locales.
-needed=(cmake ninja-build g++ libgtest-dev python3 faketime valgrind groff-base locales)
+# The build (with fast_float's headers), GoogleTest, the end-to-end runner, its frozen clock,
+# valgrind for its sample, groff to render the manual page, and the locale sources for the
+# terminal rows' locales.
+needed=(cmake ninja-build g++ libfast-float-dev libgtest-dev python3 faketime valgrind groff-base
+        locales)
 missing=()
 for package in "${needed[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

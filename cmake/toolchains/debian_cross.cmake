@@ -18,3 +18,7 @@ if(tarvex_qemu)
     set(TARVEX_CLOCK_EMULATOR ${CMAKE_CROSSCOMPILING_EMULATOR})
   endif()
 endif()
+
+# fast_float's headers are the host's (Debian's libfast-float-dev, the same for every target); the
+# target's root holds none.
+set(TARVEX_FAST_FLOAT_DIR /usr/include/fast_float)

@@ -17,3 +17,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # wine's own diagnostics would mix with the program's standard error.
 set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all wine)
+
+# fast_float's headers are the host's (Debian's libfast-float-dev, the same for every target); the
+# target's root holds none.
+set(TARVEX_FAST_FLOAT_DIR /usr/include/fast_float)

@@ -35,6 +35,9 @@ CASES = [
     power("power: 10 ** 22 exact", ["10", "**", "22"], "10000000000000000000000.0000"),
     power("power: 2 ** 60, 16 digits", ["2", "**", "60"], "1152921504606847000.0000"),
     power("power: smallest subnormal keeps no digit", ["2", "**", "-1074"], "0.0000"),
+    # 1e24 is the double 999999999999999983222784: its 16 digits carry into a 25th place.
+    power("power: 16 nines carry into a new digit", ["1e24", "**", "1"],
+          "1000000000000000000000000.0000"),
 
     # Negative bases: whole exponents below 2^64 only.
     power("negative base: odd exponent", ["-2", "**", "3"], "-8.0000"),
@@ -84,6 +87,8 @@ CASES = [
     root("root: negative index", ["-3", "::", "8"], "0.5000"),
     root("root: index below 1", ["0.5", "::", "3"], "9.0000"),
     root("root: first root of a negative base", ["1", "::", "-27"], "-27.0000"),
+    root("root: 16 nines carry into a new digit", ["1", "::", "1e24"],
+         "1000000000000000000000000.0000"),
     root("root: of zero", ["2", "::", "0"], "0.0000"),
     root("root: infinite index takes the exponent 0", ["1e999", "::", "8"], "1.0000"),
     root_refused("root: even root of a negative base", ["2", "::", "-8"]),

@@ -1,4 +1,4 @@
-// Fuzzes format_fixed over every double bit pattern and 0 to 20 decimals: the text has the
+// Fuzzes format_fixed over every double bit pattern and 0 to 4 decimals: the text has the
 // promised shape and length, reads back within its two roundings, and equals a slow reference
 // that rounds the exact decimal digits of the double as strings.
 #include <bit>
@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr unsigned largest_decimals = 20;
 constexpr unsigned significant_digits = 16;
 
 // The exact decimal digits of m × 2^q, with the number of them that stand after the point.
@@ -136,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint64_t bits;
   std::memcpy(&bits, data, sizeof bits);
   const double value = std::bit_cast<double>(bits);
-  const unsigned decimals = data[8] % (largest_decimals + 1);
+  const unsigned decimals = data[8] % (max_fixed_decimals + 1);
 
   const fixed_text formatted = format_fixed(value, decimals);
   const std::string text(formatted.bytes, formatted.size);

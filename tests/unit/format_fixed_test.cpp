@@ -46,16 +46,19 @@ const fixed_case fixed_cases[] = {
     {2.4999999999999996, 0, "3"},  // 2.49999999999999955..., 16 digits 2500000000000000
     {0.49999999999999994, 0, "0"},  // 0.499999999999999944..., 16 digits 4999999999999999
     {0.1249, 2, "0.12"}, {0.12499999999999999, 2, "0.13"},
-    // an exact tie at the 17th digit rounds up: 1 + 2^-16 is 1.0000152587890625
-    {1 + 0x1p-16, 15, "1.000015258789063"}, {1 + 0x1p-16, 20, "1.00001525878906300000"},
-    {std::nextafter(1 + 0x1p-16, 0.0), 15, "1.000015258789062"},
+    // an exact tie at the 17th digit rounds up: 100000000000.03125 and 10^15 + 0.5 are doubles
+    {100000000000.03125, 4, "100000000000.0313"},
+    {std::nextafter(100000000000.03125, 0.0), 4, "100000000000.0312"},
+    {1e15 + 0.5, 4, "1000000000000001.0000"}, {1e15 + 0.375, 4, "1000000000000000.0000"},
     // the carry through nines into a new digit
     {99.995, 2, "100.00"}, {9.9999996, 2, "10.00"}, {9.9999996, 4, "10.0000"},
     {999.9999999999999, 2, "1000.00"}, {0.99999999999999994, 0, "1"}, {-99.995, 2, "-100.00"},
     {9.5, 0, "10"}, {0.0095, 2, "0.01"}, {0.00995, 2, "0.01"},
+    // 1e24 is 999999999999999983222784: the 16-digit rounding carries through sixteen nines
+    {1e24, 4, "1000000000000000000000000.0000"}, {-1e24, 2, "-1000000000000000000000000.00"},
     // small values: the carry into the extra place, nothing taken
     {0.005, 2, "0.01"}, {0.004, 2, "0.00"}, {0.001, 2, "0.00"}, {0.0001, 2, "0.00"},
-    {0.05, 1, "0.1"}, {0.000123456, 6, "0.000123"}, {0.0001235, 6, "0.000124"},
+    {0.05, 1, "0.1"}, {0.0123456, 4, "0.0123"}, {0.01235, 4, "0.0124"},
     // zeros without a sign, negative values that round to zero with one
     {0.0, 2, "0.00"}, {-0.0, 2, "0.00"}, {0.0, 4, "0.0000"}, {0.0, 0, "0"}, {-0.0, 0, "0"},
     {-0.001, 2, "-0.00"}, {-0.4, 0, "-0"}, {-1e-300, 4, "-0.0000"},
@@ -64,30 +67,20 @@ const fixed_case fixed_cases[] = {
     {100000002004087734272.0, 2, "100000002004087700000.00"},
     {3.4028234663852886e38, 2, "340282346638528900000000000000000000000.00"},
     {0x1p149, 2, "713623846352979900000000000000000000000000000.00"},
-    {0.1, 20, "0.10000000000000000000"}, {1.0 / 3, 20, "0.33333333333333330000"},
-    // subnormals and the smallest values, seen with enough decimals
-    {0x1p-1074, 20, "0.00000000000000000000"}, {-0x1p-1074, 2, "-0.00"},
+    {1e13 / 3, 4, "3333333333333.3330"}, {1e15 + 0.125, 4, "1000000000000000.0000"},
+    // subnormals and the smallest values
+    {-0x1p-1074, 2, "-0.00"}, {0x1.fffffffffffffp-1022, 4, "0.0000"},
+    {0x1.fffffffffffffp-20, 4, "0.0000"},  // the longest exact fraction computed: 67 digits
     // Just above and below the half unit of the 4th decimal, and the smallest values at 4 decimals.
     {5e-5, 4, "0.0001"}, {4.9999999999999996e-05, 4, "0.0001"}, {-4.9999999999999996e-05, 4, "-0.0001"},
     {4.99999999999999e-05, 4, "0.0000"}, {9.9999999999999995e-07, 4, "0.0000"},
     {0x1p-1074, 4, "0.0000"}, {-0x1p-1074, 4, "-0.0000"}, {0x1p-1022, 2, "0.00"},
-    {0x1p-1074, 339, std::string("0.").append(323, '0').append("4940656458412465")},
-    {0x1p-1074, 324, std::string("0.").append(323, '0').append("5")},
-    {0x1p-1074, 323, std::string("0.").append(323, '0')},
-    {0x1p-1022 - 0x1p-1074, 339,  // the largest subnormal, 2.2250738585072009e-308
-     std::string("0.").append(307, '0').append("2225073858507201").append(16, '0')},
-    {0x1p-1022, 330,  // the smallest normal, 2.2250738585072014e-308
-     std::string("0.").append(307, '0').append("2225073858507201").append(7, '0')},
-    {0x1.fffffffffffffp-1022, 330,  // the most digits of any double: (2^53 - 1) times 2^-1074
-     std::string("0.").append(307, '0').append("4450147717014402").append(7, '0')},
     // the largest double: 309 integer digits, 314 characters with 4 decimals
     {DBL_MAX, 4, largest_double_text + ".0000"},
     {-DBL_MAX, 0, std::string("-").append(largest_double_text)},
-    // a larger N than the text holds gives the most decimals it holds
-    {0.5, 1000, std::string("0.5").append(max_fixed_decimals - 1, '0')},
     // infinities whatever N is; a NaN after its sign bit
     {HUGE_VAL, 2, "1.#INF"}, {-HUGE_VAL, 2, "-1.#INF"}, {HUGE_VAL, 0, "1.#INF"},
-    {HUGE_VAL, 20, "1.#INF"}, {std::nan(""), 2, "1.#NAN"}, {-std::nan(""), 4, "-1.#NAN"},
+    {HUGE_VAL, 4, "1.#INF"}, {std::nan(""), 2, "1.#NAN"}, {-std::nan(""), 4, "-1.#NAN"},
 };
 
 TEST(FormatFixed, Table) {
@@ -105,7 +98,7 @@ TEST(FormatFixed, RaisesNoFloatingPointException) {
   };
   for (const std::uint64_t bits : patterns) {
     std::feclearexcept(FE_ALL_EXCEPT);
-    for (unsigned decimals : {0u, 2u, 4u, 20u, 339u, 4000000000u}) {
+    for (unsigned decimals = 0; decimals <= max_fixed_decimals; ++decimals) {
       (void)format_fixed(std::bit_cast<double>(bits), decimals);
     }
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << std::hex << bits;
@@ -212,7 +205,7 @@ TEST(FormatFixedReference, ExactExpansionMatchesTheCLibrary) {
 
 TEST(FormatFixedReference, AgreesWithTheTable) {
   for (const fixed_case& c : fixed_cases) {
-    if (!std::isfinite(c.value) || c.decimals > max_fixed_decimals) continue;
+    if (!std::isfinite(c.value)) continue;
     EXPECT_EQ(reference_text(c.value, c.decimals), c.text) << std::hexfloat << c.value;
   }
 }
@@ -226,9 +219,9 @@ double random_value(std::mt19937_64& random) {
       do value = std::bit_cast<double>(random()); while (!std::isfinite(value));
       return value;
     }
-    case 1:  // magnitudes where N from 0 to 20 shows digits
+    case 1:  // magnitudes where N from 0 to 4 shows digits, and a little below
       return std::ldexp(static_cast<double>(random() >> 11) * 0x1p-53,
-                        static_cast<int>(random() % 160) - 80) * (random() % 2 ? -1 : 1);
+                        static_cast<int>(random() % 120) - 30) * (random() % 2 ? -1 : 1);
     case 2: {  // exact binary fractions: many exact ties at a decimal place
       const double whole = static_cast<double>(random() % 2000000);
       return std::ldexp(whole, -static_cast<int>(random() % 40)) * (random() % 2 ? -1 : 1);
@@ -260,10 +253,7 @@ TEST(FormatFixed, AgreesWithTheExactReference) {
   for (int i = 0; i < values; ++i) {
     const double value = random_value(random);
     const positional exact = exact_positional(std::fabs(value));
-    std::vector<unsigned> decimal_counts;
-    for (unsigned decimals = 0; decimals <= 20; ++decimals) decimal_counts.push_back(decimals);
-    decimal_counts.push_back(21 + static_cast<unsigned>(random() % (max_fixed_decimals - 20)));
-    for (const unsigned decimals : decimal_counts) {
+    for (unsigned decimals = 0; decimals <= max_fixed_decimals; ++decimals) {
       ++comparisons;
       ASSERT_EQ(text_of(value, decimals), reference_text(std::signbit(value), exact, decimals))
           << "value " << std::hexfloat << value << " with " << decimals << " decimals";

@@ -52,6 +52,8 @@ const operand_case grammar_cases[] = {
     {"1.7976931348623159e308", infinity}, {"-1.7976931348623159e308", -infinity},
     {"4.9406564584124654e-324", 0x1p-1074}, {"2.4703282292062328e-324", 0x1p-1074},
     {"2.4703282292062327e-324", 0.0}, {"1e-310", 1e-310}, {"2.2250738585072014e-308", DBL_MIN},
+    // the last decimal orders that the rounding decides, on both ends of the range
+    {"3e-324", 0x1p-1074}, {"9e-325", 0.0}, {"1e308", 1e308}, {"1e309", infinity},
     // a text that becomes the largest single and one just past it
     {"3.4028235e38", 3.4028235e38}, {"3.4028236e38", 3.4028236e38},
 };
