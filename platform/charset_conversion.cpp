@@ -11,7 +11,7 @@
 namespace {
 
 // The C library's functions that a terminal of another character set needs. Called directly,
-// each would be a relocation that the dynamic loader works through at every start (about 30
+// each would be a relocation that the dynamic loader works through at every start (about 15
 // instructions each under callgrind), and newlocale would add a symbol version to check; looked
 // up here, dlsym's one relocation serves them all, and only a run that uses them looks them up.
 struct c_library_functions {
@@ -70,8 +70,14 @@ bool extends_ascii(iconv_t descriptor) {
   for (unsigned i = 0; i < sizeof ascii; ++i) ascii[i] = static_cast<char>(i + 1);
   char out[2 * sizeof ascii];  // room to see a longer result
   std::size_t written = 0;
-  return convert(descriptor, ascii, sizeof ascii, out, sizeof out, written) &&
-         written == sizeof ascii && std::memcmp(out, ascii, sizeof ascii) == 0;
+  if (!convert(descriptor, ascii, sizeof ascii, out, sizeof out, written)) return false;
+  if (written != sizeof ascii) return false;
+  // Compared here, not by memcmp: a call of the C library's that no other path makes would be
+  // one more relocation at every start.
+  for (std::size_t i = 0; i < written; ++i) {
+    if (out[i] != ascii[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace

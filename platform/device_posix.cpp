@@ -59,7 +59,9 @@ device_kind terminal_kind_of_locale() {
   return device_kind::terminal_of_charset;
 }
 
-device_kind kind_of_terminal() {
+// The terminal's work is kept out of line (cold), so that it leaves the code of the redirected
+// runs as it is and the program no larger than it needs to be.
+[[gnu::cold]] device_kind kind_of_terminal() {
   if (terminal_kind == device_kind::unknown) terminal_kind = terminal_kind_of_locale();
   return terminal_kind;
 }
@@ -130,7 +132,7 @@ void learn_glyphs(const char* bytes, std::size_t size) {
 }
 
 // The bytes as the terminal shows their glyphs, converted a piece at a time.
-void write_glyphs(output_device device, device_kind kind, const char* bytes, std::size_t size) {
+[[gnu::cold]] void write_glyphs(output_device device, device_kind kind, const char* bytes, std::size_t size) {
   constexpr std::size_t piece = 512;  // bytes converted at once: the console's buffer size
   static_assert(longest_utf8_glyph <= longest_terminal_glyph, "room for either terminal's glyphs");
   char shown[piece * longest_terminal_glyph];
