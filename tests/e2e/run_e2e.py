@@ -4,7 +4,13 @@ compares standard output and standard error byte for byte, and the exit code.
 
 usage: run_e2e.py --binary PATH [--exec-without-arguments PATH] [--c-library-probe PATH]
                   [-k SUBSTRING] [--emulator CMD] [--clock-emulator CMD]
-                  [--argument-zero-launcher PATH] [--valgrind] [--jobs N]
+                  [--argument-zero-launcher PATH] [--valgrind] [--jobs N] [--slice I/K]
+                  [--real-clock]
+
+It runs up to N programs at once: by default as many as CTEST_PARALLEL_LEVEL says, or else as
+many as there are processors that it may use. --slice I/K runs only the I-th of K slices of the
+table (every K-th case), so that ctest can run the slices as tests of their own, as many at once
+as its job count allows.
 
 With an emulator the program runs through it: qemu-user (argument 0 through its -0 option) or
 wine (argument 0 through the launcher, a Windows program). A case's clock is frozen by libfaketime,
@@ -13,8 +19,10 @@ emulator: a qemu into which the host's libfaketime is preloaded, so that every c
 its guest is the frozen one (for a target without a clock library of its own, or one whose
 library does not see its program's clock calls). Where that qemu is not the program's own
 emulator, only the cases that name a clock of their own run under it; the others run as the
-target runs them, on the real clock. Under wine the clock cannot be frozen (wine waits on it), so
-the run leaves out the cases that name a clock of their own. A run on the real clock may write a
+target runs them, on the real clock. Under wine the clock cannot be frozen (wine waits on it), nor
+with --real-clock (where the clock library cannot reach the program's clock calls and no clock
+emulator is at hand, as in a native Debian build on i386), so the run leaves out the cases that
+name a clock of their own. A run on the real clock may write a
 running-time line before its closing line, which is accepted. wine draws its console on a
 terminal instead of passing the bytes, so the terminal cases are left out there too. A case that
 needs an empty argument vector runs only where the helper that makes one can start the program.
@@ -99,11 +107,18 @@ def emulator_kind(emulator):
     return ""
 
 
+def clock_frozen_here(options) -> bool:
+    """Whether a case's clock can be frozen: not under wine (it waits on the clock), and not where
+    the clock library cannot reach the program's clock calls (--real-clock: on a 32-bit build
+    with 64-bit time, Debian's libfaketime of i386 does not see them)."""
+    return not options.real_clock and emulator_kind(options.emulator_words) != "wine"
+
+
 def clock_route(c: Case, options):
     """How the case's clock is set: "program" (libfaketime preloaded into the program),
     "emulator" (the program runs under the clock emulator, libfaketime preloaded into it), or
     None (the real clock)."""
-    if c.clock is None or emulator_kind(options.emulator_words) == "wine":
+    if c.clock is None or not clock_frozen_here(options):
         return None
     if not options.clock_emulator_words:
         return "program"
@@ -161,8 +176,9 @@ def skip_reason(c: Case, options):
     kind = emulator_kind(options.emulator_words)
     if c.no_arguments and (kind or not options.exec_without_arguments):
         return "no helper here starts the program with an empty argument vector"
-    if kind == "wine" and c.clock is not None and c.clock != frozen():
-        return "needs a clock of its own, which cannot be frozen under wine"
+    if not clock_frozen_here(options) and c.clock is not None and c.clock != frozen():
+        return "needs a clock of its own, which cannot be frozen %s" % (
+            "under wine" if kind == "wine" else "for this program (--real-clock)")
     if kind == "wine" and c.stdout_to in ("terminal", "lone terminal"):
         return "wine draws its console on the terminal (escape sequences, UTF-8), not the bytes"
     if kind == "wine" and c.file_size_limit is not None:
@@ -336,6 +352,15 @@ def nonblocking_pipe(full: bool):
 
 def start_case(c: Case, options, valgrind_log=None):
     env = dict(os.environ, TZ="UTC")
+    # A run under faketime (as reprotest builds) hands down its clock library and its settings,
+    # its shared clock among them, which would step with every process below it: a case sets
+    # its own clock or none.
+    for name in [name for name in env if name.startswith("FAKETIME")]:
+        del env[name]
+    inherited = [library for library in re.split(r"[ :]+", env.pop("LD_PRELOAD", ""))
+                 if library and "libfaketime" not in library]
+    if inherited:
+        env["LD_PRELOAD"] = " ".join(inherited)
     kind = emulator_kind(options.emulator_words)
     # wine reads the command line's bytes by the locale, so it keeps the runner's own.
     if kind != "wine":
@@ -526,6 +551,26 @@ def problems_of(c: Case, options, out, err, code):
     return problems
 
 
+def slice_of(text: str):
+    """"I/K" as (I, K), with 1 <= I <= K."""
+    match = re.fullmatch(r"([0-9]+)/([0-9]+)", text)
+    if match is None or not 1 <= int(match.group(1)) <= int(match.group(2)):
+        raise argparse.ArgumentTypeError("a slice is I/K with 1 <= I <= K, not %r" % text)
+    return int(match.group(1)), int(match.group(2))
+
+
+# wine's server drops messages when many programs start at once.
+WINE_JOBS = 4
+
+
+def default_jobs(wine: bool) -> int:
+    """The job count that ctest was given through its environment, else the processors that this
+    process may use (taskset narrows them)."""
+    level = os.environ.get("CTEST_PARALLEL_LEVEL", "")
+    jobs = int(level) if level.isdigit() and int(level) > 0 else len(os.sched_getaffinity(0))
+    return min(jobs, WINE_JOBS) if wine else jobs
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
@@ -536,22 +581,23 @@ def main():
     parser.add_argument("--clock-emulator", default="")
     parser.add_argument("-k", dest="filter", default="")
     parser.add_argument("--valgrind", action="store_true")
+    parser.add_argument("--real-clock", action="store_true")
     parser.add_argument("--jobs", type=int, default=0)
+    parser.add_argument("--slice", type=slice_of, default=(1, 1))
     options = parser.parse_args()
     options.emulator_words = shlex.split(options.emulator)
     options.clock_emulator_words = shlex.split(options.clock_emulator)
     options.readings_before_guest = readings_before_guest(options) if options.clock_emulator else 0
     options.c_library_answers = {}
     if options.jobs <= 0:
-        # wine's server drops messages when many programs start at once.
-        wine = emulator_kind(options.emulator_words) == "wine"
-        # As many runs as the processors this process may use (taskset narrows them).
-        options.jobs = 4 if wine else len(os.sched_getaffinity(0))
+        options.jobs = default_jobs(emulator_kind(options.emulator_words) == "wine")
 
     remove_stale_shared_clocks()
     cases = [c for c in load_cases() if options.filter in c.name]
     if options.valgrind:
         cases = [c for c in cases if in_valgrind_sample(c)]
+    index, count = options.slice
+    cases = cases[index - 1::count]
     skipped = [(c, skip_reason(c, options)) for c in cases]
     to_run = [c for c, reason in skipped if reason is None]
     # The runs are independent processes: start them side by side, report them in table order.
