@@ -16,7 +16,7 @@ constexpr double smallest_index_with_reciprocal = 0x1p-1024;
 }  // namespace
 
 void show_power(double a, double b) {
-  const double r = tarvex::pow(a, b).result;
+  const double r = tarvex::pow(a, b);
   console_write(console_stream::error, "\t"_cp437, format_fixed(r, 4).view());
 }
 
@@ -29,6 +29,6 @@ void show_root(double a, double b) {
   const double index_magnitude = a < 0 ? -a : a;
   if (index_magnitude <= smallest_index_with_reciprocal) float_fault_exit(fault_kind::overflow);
   const double e = double_of(extended_divide(1.0, extended_of(a)));  // 0 for an infinite index
-  const double r = tarvex::pow(b, e).result;
+  const double r = tarvex::pow(b, e);
   console_write(console_stream::output, "\t"_cp437, format_fixed(r, 4).view());
 }

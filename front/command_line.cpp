@@ -20,7 +20,7 @@
 
 namespace {
 
-// Both readings live for the whole run, as the original kept them in static storage.
+// Both readings live for the whole run: with the lottery generator's, the run's only state.
 std::int32_t start_time;
 std::int32_t end_time;
 
@@ -33,7 +33,7 @@ struct argument_vector {
 
   // Whole-text, case-sensitive comparison; an absent argument equals no text. The operator
   // texts are one or two bytes: a loop of our own spares the run the C library's strcmp and
-  // its lazy binding (about 650 instructions).
+  // its lazy binding.
   bool is(int index, const char* expected) const {
     const char* text = at(index);
     if (text == nullptr) return false;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/expects.h"
+
 // An extended value as the format holds it.
 struct extended_fields {
   bool negative;                  // the sign bit (also of a zero and of a NaN)
@@ -24,8 +26,6 @@ constexpr std::uint64_t quiet_bit = integer_bit >> 1;  // set in a quiet NaN, cl
 constexpr int finest_step_exponent = 1 - exponent_bias - fraction_bits;
 // Stored, the sign stands in the 16-bit word above the 15 exponent bits.
 constexpr std::uint16_t sign_bit = std::uint16_t{1} << 15;
-// 10^4932 < the largest finite value < 10^4933.
-constexpr int largest_decimal_exponent = 4932;
 
 }  // namespace extended_format
 
@@ -43,6 +43,7 @@ constexpr bool is_zero(extended_fields x) { return x.biased_exponent == 0 && x.s
 // exponent of the smallest normal value (its integer bit is 0).
 constexpr int lowest_bit_exponent(extended_fields x) {
   using namespace extended_format;
+  TARVEX_EXPECTS(x.biased_exponent != special_exponent);
   const int biased = x.biased_exponent == 0 ? 1 : x.biased_exponent;
   return biased - exponent_bias - fraction_bits;
 }

@@ -2,28 +2,14 @@
 // leading terms kept exact as high + low pairs.
 #include "numeric/extended_log2_exp2.h"
 
+#include <cfloat>
+
 #include "numeric/extended_log2_exp2_tables.h"
+#include "platform/expects.h"
 
 namespace {
 
 using namespace log2_exp2_tables;
-
-// a + b exactly as high + low (Knuth's two-sum: no condition on the magnitudes).
-extended_pair two_sum(extended a, extended b) {
-  const extended sum = extended_add(a, b);
-  const extended b_part = extended_subtract(sum, a);
-  const extended a_part = extended_subtract(sum, b_part);
-  const extended error = extended_add(extended_subtract(a, a_part), extended_subtract(b, b_part));
-  return {sum, error};
-}
-
-// The product of two pairs to about 128 bits; the low·low term is far below it.
-extended_pair pair_product(extended_pair a, extended_pair b) {
-  const extended_pair leading = extended_exact_product(a.high, b.high);
-  const extended cross =
-      extended_add(extended_multiply(a.high, b.low), extended_multiply(a.low, b.high));
-  return two_sum(leading.high, extended_add(leading.low, cross));
-}
 
 // Polynomial of degree N by Horner's rule in extended, coefficients from the constant term up.
 template <int N>
@@ -50,6 +36,7 @@ constexpr extended expm1_tail[] = {
 
 // ln(1 + r) for an exact r with |r| <= 2^-8: r and r²/2 exact, the rest in extended.
 extended_pair ln_of_one_plus(extended r) {
+  TARVEX_EXPECTS(r <= 0x1p-8 && r >= -0x1p-8);
   const extended_pair square = extended_exact_product(r, r);
   const extended minus_half_square_high = extended_multiply(square.high, -0.5);
   const extended minus_half_square_low = extended_multiply(square.low, -0.5);
@@ -80,6 +67,7 @@ int exp2_index_of(extended nearest_step) {
 // x = m · 2^e with m in [1, 2); m · c = 1 + r exactly for the piece's short reciprocal c, so
 // log2 x = e + (−log2 c) + ln(1 + r) · log2 e.
 extended_pair log2_of(double x) {
+  TARVEX_EXPECTS(x > 0 && x <= DBL_MAX);
   // Every double, subnormals included, is a normal extended: m keeps its significand under the
   // exponent 0.
   extended_fields fields = fields_of(extended_of(x));
@@ -104,6 +92,7 @@ extended_pair log2_of(double x) {
 // value and the leading term of q are carried exactly; the one rounding of the result is the
 // final addition high + correction.
 extended exp2_of(extended_pair f) {
+  TARVEX_EXPECTS(f.high <= 0.5 && f.high >= -0.5);
   const extended nearest_step = extended_nearest_whole(extended_multiply(f.high, exp2_steps));
   const extended_pair& step_power = exp2_table[exp2_index_of(nearest_step)];
   const extended g_high = extended_subtract(f.high, extended_divide(nearest_step, exp2_steps));

@@ -5,7 +5,7 @@
 // that a double holds exactly, and its one rounding to double is exact.
 #pragma once
 
-#include "numeric/extended.h"
+#include "numeric/extended_pair.h"
 
 // log2 x as high + low, for a finite, positive x (subnormals included). log2 of a power of two
 // is exact, and so is 0 for x = 1.

@@ -2,19 +2,15 @@
 // ordinary ones.
 #include "numeric/power.h"
 
+#include <cfloat>
 #include <cstdint>
 
-#include "numeric/extended.h"
 #include "numeric/extended_log2_exp2.h"
+#include "numeric/extended_pair.h"
 #include "platform/console.h"
+#include "platform/expects.h"
 
 namespace {
-
-using tarvex::power_kind;
-using tarvex::power_outcome;
-
-// The result of every overflowing power, with the sign of the true result.
-constexpr double largest_double = 0x1p1023 * (2 - 0x1p-52);  // 2^1024 − 2^971
 
 // Half-way between the largest double and 2^1024: from here on an extended rounds beyond the
 // double range.
@@ -57,20 +53,15 @@ whole_exponent whole_exponent_of(double y) {
   return {true, extended_nearest_whole(half) != half};
 }
 
-power_outcome domain_error() {
+double domain_error() {
   console_write_raw_error("pow"_cp437);
   console_write_raw_error(": "_cp437);
   console_write_raw_error("DOMAIN error\r\n"_cp437);
-  return {0, power_kind::domain};
+  return 0;
 }
 
-power_outcome overflowed(bool negative) {
-  return {negative ? -largest_double : largest_double, power_kind::overflow};
-}
-
-// A result that the run takes as it is: no domain report, no overflow (an underflow to zero is
-// such a result too).
-power_outcome without_fault(double result) { return {result, power_kind::none}; }
+// The largest double, 2^1024 − 2^971, with the sign of the true result.
+double overflowed(bool negative) { return negative ? -DBL_MAX : DBL_MAX; }
 
 // t = y · log2(magnitude) as high + low: the power is 2^t. |t| can reach about 1.8e311, which
 // the extended format holds.
@@ -79,8 +70,7 @@ extended_pair binary_exponent_of(double magnitude, double y) {
   const extended_pair leading = extended_exact_product(extended_of(y), log2_magnitude.high);
   const extended low =
       extended_add(leading.low, extended_multiply(extended_of(y), log2_magnitude.low));
-  const extended high = extended_add(leading.high, low);
-  return {high, extended_subtract(low, extended_subtract(high, leading.high))};
+  return two_sum(leading.high, low);
 }
 
 // t = n + f with n whole and |f| at most about one half.
@@ -91,49 +81,52 @@ struct split_exponent {
 
 // For |t.high| <= 1100, so that n is held exactly and t.high − n is exact.
 split_exponent split_of(extended_pair t) {
+  TARVEX_EXPECTS(t.high <= t_far_outside_double_range && t.high >= -t_far_outside_double_range);
   const extended n = extended_nearest_whole(t.high);
   return {n, {extended_subtract(t.high, n), t.low}};
 }
 
 // The ordinary case: magnitude ** y for an ordinary positive magnitude and an ordinary y, as
 // 2^f scaled by 2^n, negated for a negative base with an odd exponent, rounded once to double.
-power_outcome power_of_magnitude(double magnitude, double y, bool negative) {
+double power_of_magnitude(double magnitude, double y, bool negative) {
+  TARVEX_EXPECTS(magnitude > 0 && magnitude <= DBL_MAX && y != 0 && y >= -DBL_MAX && y <= DBL_MAX);
   const extended_pair t = binary_exponent_of(magnitude, y);
 
   // Far outside the double range: decided from t, before anything is scaled.
   if (t.high > t_far_outside_double_range) return overflowed(negative);
-  if (!(t.high >= -t_far_outside_double_range)) return without_fault(negative ? -0.0 : 0.0);
+  if (!(t.high >= -t_far_outside_double_range)) return negative ? -0.0 : 0.0;
 
-  // 2^n is exact and keeps the product in the extended normal range.
+  // 2^n, exact, keeps the product in the extended normal range.
   const split_exponent parts = split_of(t);
   const extended value =
-      extended_multiply(exp2_of(parts.f), extended_power_of_two(int_toward_zero(parts.n)));
+      extended_multiply(exp2_of(parts.f), extended_constant(1, int_toward_zero(parts.n)));
 
   // Near the top of the double range: the rounding itself would overflow. Only a value below
   // the bound is ever rounded, so that no compiler can round the other one early.
   if (value >= double_overflow_bound) return overflowed(negative);
   const double rounded = double_of(value < double_overflow_bound ? value : 0);
-  return without_fault(negative ? -rounded : rounded);
+  return negative ? -rounded : rounded;
 }
 
 // An ordinary positive base with an infinite exponent: the limit of base ** y.
-power_outcome positive_base_to_infinity(double x, bool exponent_positive) {
-  if (x == 1) return without_fault(1);
+double positive_base_to_infinity(double x, bool exponent_positive) {
+  TARVEX_EXPECTS(x > 0 && x <= DBL_MAX);
+  if (x == 1) return 1;
   if ((x > 1) == exponent_positive) return overflowed(false);
-  return without_fault(0);
+  return 0;
 }
 
 }  // namespace
 
 namespace tarvex {
 
-power_outcome pow(double x, double y) {
+double pow(double x, double y) {
   const operand_class base = class_of(x);
   const operand_class exponent = class_of(y);
 
   switch (base) {
     case operand_class::ordinary:
-      if (exponent == operand_class::zero) return without_fault(1);
+      if (exponent == operand_class::zero) return 1;
       if (x > 0) {
         if (exponent == operand_class::infinite) return positive_base_to_infinity(x, y > 0);
         return power_of_magnitude(x, y, false);
@@ -146,13 +139,13 @@ power_outcome pow(double x, double y) {
       }
 
     case operand_class::zero:
-      if (exponent != operand_class::zero && y > 0) return without_fault(0);
+      if (exponent != operand_class::zero && y > 0) return 0;
       return domain_error();
 
     case operand_class::infinite:
       if (x < 0 || exponent == operand_class::zero) return domain_error();
       if (y > 0) return overflowed(false);
-      return without_fault(0);
+      return 0;
   }
   return domain_error();
 }

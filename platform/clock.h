@@ -1,4 +1,4 @@
-// The wall clock in whole seconds, as the DOS run time's time function gave it.
+// The wall clock in whole seconds, as a signed 32-bit count.
 #pragma once
 
 #include <cstdint>

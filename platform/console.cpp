@@ -7,7 +7,7 @@
 
 namespace {
 
-// A redirected stream holds this many bytes before it writes them out, as the DOS run time did.
+// A redirected stream holds this many bytes before it writes them out.
 constexpr std::size_t file_buffer_size = 512;
 
 enum class stream_mode : unsigned char { unknown, terminal, file };
@@ -82,11 +82,6 @@ void console_write_raw_error(text_view bytes) {
 void console_flush_all() {
   write_out(console_stream::output, streams[0]);
   write_out(console_stream::error, streams[1]);
+  streams[0].mode = stream_mode::unknown;
+  streams[1].mode = stream_mode::unknown;
 }
-
-#if defined(TARVEX_IN_MEMORY_RUNS)
-void reset_console() {
-  streams[0] = stream_state{};
-  streams[1] = stream_state{};
-}
-#endif

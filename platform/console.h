@@ -1,4 +1,4 @@
-// The two console streams of a run: text mode, written out as a DOS console does.
+// The two console streams of a run: text mode, and when their bytes go out.
 //
 // Every line feed goes out as carriage return and line feed. A stream on a terminal writes each
 // formatted write out when it ends; a stream redirected to a file or a pipe collects its bytes in
@@ -27,11 +27,6 @@ void console_write(console_stream stream, const Pieces&... pieces) {
 // Bytes straight to the standard error device: unbuffered, untranslated.
 void console_write_raw_error(text_view bytes);
 
-// Writes out what both streams hold: standard output first, then standard error.
+// The end of the streams of a run: writes out what both hold, standard output first, then
+// standard error. A later write starts them as a run does, finding each one's mode anew.
 void console_flush_all();
-
-#if defined(TARVEX_IN_MEMORY_RUNS)
-// Forgets both streams' modes and buffers, so that the next run in the same process starts as a
-// new process does.
-void reset_console();
-#endif

@@ -2,8 +2,8 @@
 //
 // Bytes go out through WriteFile, past the C run time's text mode, so the console layer's own
 // CR LF is the only line end written. A console receives the glyphs of the code page 437 bytes
-// through its wide-character interface, whatever its code page (a mend for the display: DOS
-// showed glyphs); every other device receives the bytes themselves.
+// through its wide-character interface, whatever its code page (a mend for the display, which
+// shows glyphs, not bytes); every other device receives the bytes themselves.
 #include "platform/device.h"
 
 #include <windows.h>
@@ -34,7 +34,7 @@ handle_kind kind_of(output_device device) {
     } else if (GetConsoleMode(handle, &mode) != 0) {
       kind = handle_kind::console;
     } else if (GetFileType(handle) == FILE_TYPE_CHAR) {
-      kind = handle_kind::character_device;  // NUL, a serial port: a terminal, as DOS counted it
+      kind = handle_kind::character_device;  // NUL, a serial port: counted as a terminal
     } else {
       kind = handle_kind::file;
     }

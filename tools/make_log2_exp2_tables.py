@@ -91,7 +91,7 @@ def main():
         "// Tables of the extended log2 and exp2, written by tools/make_log2_exp2_tables.py; do not edit.",
         "#pragma once",
         "",
-        '#include "numeric/extended.h"',
+        '#include "numeric/extended_pair.h"',
         "",
         "namespace log2_exp2_tables {",
         "",

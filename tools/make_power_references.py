@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes exact expected values for the power's unit test (tests/unit/power_test.cpp): the rows of
-reference_powers, x ** y for bases in (1, 2) with large exponents, and of reference_log2, log2 x
-where its series is longest.
+reference_powers, x ** y for bases in (1, 2) with large exponents, of near_halfway_powers, x ** y
+whose exact value lies next to a halfway point of the rounding to double, and of reference_log2,
+log2 x where its series is longest.
 
 Powers of bases just above 1 magnify any error of log2 x by y: an error of one unit in the 80th
 bit of log2 x moves the result by a unit in its 64th. Each power is e^(y·ln x) with 60 decimal
@@ -9,7 +10,18 @@ digits, rounded to the nearest double, and kept only where it lies farther from 
 point between two doubles than the power's own error bound (TIE_MARGIN), so that the power must
 round it to exactly that double. Each log2 is written as high + low, two extended values.
 
-Run from the top of the source tree: python3 tools/make_power_references.py  (prints both tables)
+The power rounds its extended value to double, so it rounds twice: to 64 bits, then to 53. Where
+the exact power lies just beside a point at which the first rounding decides the second (half a
+64-bit unit from a halfway point between two doubles), its double moves when the extended value
+moves by a small fraction of a 64-bit unit: a wrong coefficient in a series does that. The rows of
+near_halfway_powers lie between NEAR_HALFWAY_CLOSEST and NEAR_HALFWAY_FARTHEST of a 64-bit unit
+from such a point, with exponents for which exp2's remainder is near its largest (where the
+series' last terms weigh most); each row holds the exact power rounded to 64 bits, then to 53,
+the power's result, and rounded to 53 bits at once, which differs where the row tells the two apart.
+The power's own error before its rounding can exceed the closest rows' distance: these rows hold
+the power to what it gives today, which is the exact power's rounding in every one of them.
+
+Run from the top of the source tree: python3 tools/make_power_references.py  (prints the tables)
 """
 import decimal
 import math
@@ -30,6 +42,12 @@ TIE_MARGIN = Fraction(1, 2 ** 63)
 # Bases 1 + d with d from 2^-DEEPEST to 2^-1, ROWS_PER_DEPTH for each power of two of d.
 DEEPEST = 16
 ROWS_PER_DEPTH = 2
+# Near-halfway rows: their distance from the deciding point, in 64-bit units, and how many.
+NEAR_HALFWAY_CLOSEST = Fraction(1, 256)
+NEAR_HALFWAY_FARTHEST = Fraction(1, 32)
+NEAR_HALFWAY_ROWS = 16
+# exp2's remainder g after its table step of 1/64 is at most 1/128: the rows take |g| above this.
+LARGE_REMAINDER = 0.85 / 128
 # The first log2 piece holds the significands below 1 + 2^-8; at its top its series is longest.
 FIRST_PIECE_END = 2.0 ** -8
 TOP_OF_FIRST_PIECE_ROWS = 8
@@ -72,6 +90,49 @@ def power_rows(generator):
     return rows
 
 
+def rounded_twice(value: Decimal):
+    """The positive normal value rounded to 64 bits, then to 53 (each to nearest, ties to even), and
+    its distance in 64-bit units from the nearest point where the first rounding decides the
+    second (None when the second rounding does not depend on the first near the value)."""
+    exponent = math.frexp(float(value))[1] - 1
+    scaled = Fraction(value) * Fraction(2) ** (63 - exponent)  # in [2^63, 2^64)
+    if scaled >= 2 ** 64:  # float(value) rounded below a power of two, or above one
+        exponent, scaled = exponent + 1, scaled / 2
+    elif scaled < 2 ** 63:
+        exponent, scaled = exponent - 1, scaled * 2
+    whole = scaled.numerator // scaled.denominator
+    rest = scaled - whole
+
+    def to_53(significand_64):
+        kept, dropped = divmod(significand_64, 2 ** 11)
+        return kept + (dropped > 2 ** 10 or (dropped == 2 ** 10 and kept % 2 == 1))
+
+    extended = whole + (rest > Fraction(1, 2) or (rest == Fraction(1, 2) and whole % 2 == 1))
+    rounded = math.ldexp(float(to_53(extended)), exponent - 52)
+    deciding = to_53(whole) != to_53(whole + 1)  # the point whole + 1/2 decides
+    return rounded, abs(rest - Fraction(1, 2)) if deciding else None
+
+
+def near_halfway_row(x: float, y: float, twice: float, exact: Decimal) -> str:
+    """x, y, the exact power rounded twice, and rounded once (to the nearest double)."""
+    return "    {%s, %s, %s, %s}," % (x.hex(), y.hex(), twice.hex(), float(Fraction(exact)).hex())
+
+
+def near_halfway_rows(generator):
+    exact = exact_power(785.33, 25.75394559243)
+    rows = [near_halfway_row(785.33, 25.75394559243, rounded_twice(exact)[0], exact)]
+    while len(rows) < NEAR_HALFWAY_ROWS:
+        x = generator.choice((1 + generator.random(), generator.uniform(2, 1000)))
+        remainder = generator.choice((-1, 1)) * generator.uniform(LARGE_REMAINDER, 1 / 128)
+        t = generator.randint(-1000, 1000) + generator.randint(-31, 31) / 64 + remainder
+        y = t / math.log2(x)
+        exact = exact_power(x, y)
+        twice, distance = rounded_twice(exact)
+        if distance is not None and NEAR_HALFWAY_CLOSEST <= distance <= NEAR_HALFWAY_FARTHEST:
+            rows.append(near_halfway_row(x, y, twice, exact))
+    return rows
+
+
 def log2_rows(generator):
     # The top of the first piece, and just below 1, where log2 x is near 0 and a whole power of
     # two cancels against the last piece.
@@ -93,3 +154,5 @@ if __name__ == "__main__":
     print("\n".join(power_rows(generator)))
     print("reference_log2:")
     print("\n".join(log2_rows(generator)))
+    print("near_halfway_powers:")
+    print("\n".join(near_halfway_rows(random.Random(20261225))))

@@ -9,9 +9,11 @@
 #include <bit>
 #include <compare>
 #include <cstdint>
+#include <utility>
 
 #include "numeric/double_parts.h"
 #include "numeric/extended_fields.h"
+#include "platform/expects.h"
 
 namespace soft80 {
 
@@ -27,18 +29,21 @@ constexpr bool is_zero(wide x) { return (x.high | x.low) == 0; }
 
 // The index of the highest set bit of a value that is not zero.
 constexpr int top_bit(wide x) {
+  TARVEX_EXPECTS(!is_zero(x));
   return x.high != 0 ? 127 - std::countl_zero(x.high) : 63 - std::countl_zero(x.low);
 }
 
-constexpr wide shift_left(wide x, int n) {  // 0 <= n < 128
+constexpr wide shift_left(wide x, int n) {
+  TARVEX_EXPECTS(n >= 0 && n < 128);
   if (n == 0) return x;
   if (n >= 64) return {x.low << (n - 64), 0};
   return {(x.high << n) | (x.low >> (64 - n)), x.low << n};
 }
 
-constexpr wide shift_right(wide x, int n) {  // n >= 0; 128 or more gives zero
+constexpr wide shift_right(wide x, int n) {
+  TARVEX_EXPECTS(n >= 0);
   if (n == 0) return x;
-  if (n >= 128) return {0, 0};
+  if (n >= 128) return {0, 0};  // all bits shifted out
   if (n >= 64) return {0, x.high >> (n - 64)};
   return {x.high >> n, (x.low >> n) | (x.high << (64 - n))};
 }
@@ -51,19 +56,23 @@ constexpr bool any_bit_below(wide x, int n) {
   return (x.low & ((std::uint64_t{1} << n) - 1)) != 0;
 }
 
-constexpr bool bit_at(wide x, int n) {  // n >= 0; bits from 128 on are 0
-  if (n >= 128) return false;
+constexpr bool bit_at(wide x, int n) {
+  TARVEX_EXPECTS(n >= 0);
+  if (n >= 128) return false;  // bits from 128 on are 0
   return ((n >= 64 ? x.high >> (n - 64) : x.low >> n) & 1) != 0;
 }
 
 constexpr bool less(wide a, wide b) { return a.high != b.high ? a.high < b.high : a.low < b.low; }
 
-constexpr wide add(wide a, wide b) {  // the sum stays below 2^128
+constexpr wide add(wide a, wide b) {
   const std::uint64_t low = a.low + b.low;
-  return {a.high + b.high + (low < a.low ? 1 : 0), low};
+  const wide sum = {a.high + b.high + (low < a.low ? 1 : 0), low};
+  TARVEX_EXPECTS(!less(sum, a));  // the sum is below 2^128
+  return sum;
 }
 
-constexpr wide subtract(wide a, wide b) {  // a >= b
+constexpr wide subtract(wide a, wide b) {
+  TARVEX_EXPECTS(!less(a, b));
   return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low};
 }
 
@@ -89,7 +98,8 @@ struct normalized {
   std::uint64_t significand;
 };
 
-constexpr normalized normalized_of(extended_fields x) {  // neither zero, infinite nor NaN
+constexpr normalized normalized_of(extended_fields x) {
+  TARVEX_EXPECTS(!is_zero(x) && x.biased_exponent != special_exponent);
   const int shift = std::countl_zero(x.significand);
   return {x.negative, lowest_bit_exponent(x) - shift, x.significand << shift};
 }
@@ -127,10 +137,12 @@ struct rounded_magnitude {
 
 // Rounds magnitude × 2^scale to `precision` bits (at most 64), to nearest with ties to even, the
 // last kept bit standing for 2^finest_step at the least (the denormals). `sticky` says that the
-// exact value has bits below the magnitude's lowest bit; a caller that sets it keeps at least two
-// bits below the precision.
+// exact value has bits below the magnitude's lowest bit; a caller that sets it keeps at least one
+// bit below the precision, so that the half lies among the magnitude's bits.
 constexpr rounded_magnitude round_magnitude(wide magnitude, int scale, bool sticky, int precision,
                                             int finest_step) {
+  TARVEX_EXPECTS(precision >= 1 && precision <= 64);
+  TARVEX_EXPECTS(!sticky || (!is_zero(magnitude) && top_bit(magnitude) >= precision));
   if (is_zero(magnitude)) return {0, finest_step};
   // The value lies in [2^top, 2^(top+1)); its last kept bit stands for 2^step.
   const int top = top_bit(magnitude) + scale;
@@ -178,9 +190,7 @@ constexpr extended_fields add(extended_fields a, extended_fields b) {
   normalized smaller = normalized_of(b);
   if (smaller.exponent > larger.exponent ||
       (smaller.exponent == larger.exponent && smaller.significand > larger.significand)) {
-    const normalized swapped = larger;
-    larger = smaller;
-    smaller = swapped;
+    std::swap(larger, smaller);
   }
   const wide x = shift_left({0, larger.significand}, sum_guard_bits);
   const wide y_aligned = shift_left({0, smaller.significand}, sum_guard_bits);
@@ -247,8 +257,7 @@ constexpr extended_fields divide(extended_fields a, extended_fields b) {
 
 // The sign flipped, of a NaN too (as the x87's change of sign does).
 constexpr extended_fields negate(extended_fields x) {
-  x.negative = !x.negative;
-  return x;
+  return {!x.negative, x.biased_exponent, x.significand};
 }
 
 // The order of two values: a NaN is unordered with everything, the two zeros are equal.
@@ -279,17 +288,8 @@ constexpr int int_toward_zero(extended_fields x) {
   return whole >= int_limit ? static_cast<int>(int_limit - 1) : static_cast<int>(whole);
 }
 
-// The binary64 double format, for building a double (numeric/double_parts.h takes one apart).
-namespace binary64 {
-constexpr int fraction_bits = 52;
-constexpr int exponent_bias = 1023;
-constexpr std::uint64_t special_exponent = 0x7FF;
-constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << fraction_bits) - 1;
-constexpr std::uint64_t quiet_bit = std::uint64_t{1} << (fraction_bits - 1);
-constexpr int finest_step_exponent = 1 - exponent_bias - fraction_bits;  // -1074
 // The extended significand's fraction bits below those that a double keeps.
-constexpr int fraction_shift = extended_format::fraction_bits - fraction_bits;  // 11
-}  // namespace binary64
+constexpr int double_fraction_shift = fraction_bits - binary64::fraction_bits;
 
 // Exact: every double is a value of the format (a subnormal a normal one). A NaN keeps its
 // payload and is made quiet, as the x87 loads it.
@@ -298,7 +298,7 @@ constexpr extended_fields fields_of_double(double value) {
   if (!parts.finite) {
     if (parts.significand == 0) return infinity(parts.negative);
     return {parts.negative, special_exponent,
-            integer_bit | quiet_bit | (parts.significand << binary64::fraction_shift)};
+            integer_bit | quiet_bit | (parts.significand << double_fraction_shift)};
   }
   return round_to_extended(parts.negative, {0, parts.significand}, parts.exponent, false);
 }
@@ -306,18 +306,19 @@ constexpr extended_fields fields_of_double(double value) {
 // One rounding to double, to nearest with ties to even, with the double's subnormals; beyond
 // its range an infinity. A NaN keeps the top of its payload and is made quiet.
 constexpr double double_of_fields(extended_fields x) {
-  const std::uint64_t sign = std::uint64_t{x.negative} << 63;
+  const std::uint64_t sign = std::uint64_t{x.negative} << binary64::sign_shift;
   constexpr std::uint64_t infinity_bits = binary64::special_exponent << binary64::fraction_bits;
   if (is_infinite(x)) return std::bit_cast<double>(sign | infinity_bits);
   if (is_nan(x)) {
-    const std::uint64_t payload = (x.significand >> binary64::fraction_shift) & binary64::fraction_mask;
+    const std::uint64_t payload =
+        (x.significand >> double_fraction_shift) & binary64::fraction_mask;
     return std::bit_cast<double>(sign | infinity_bits | binary64::quiet_bit | payload);
   }
   const rounded_magnitude rounded =
       round_magnitude({0, x.significand}, lowest_bit_exponent(x), false,
                       binary64::fraction_bits + 1, binary64::finest_step_exponent);
   // kept below 2^52 is a subnormal (or zero), whose stored exponent is 0.
-  if ((rounded.kept >> binary64::fraction_bits) == 0) return std::bit_cast<double>(sign | rounded.kept);
+  if (rounded.kept < binary64::leading_bit) return std::bit_cast<double>(sign | rounded.kept);
   const std::uint64_t biased = static_cast<std::uint64_t>(
       rounded.step + binary64::fraction_bits + binary64::exponent_bias);
   if (biased >= binary64::special_exponent) return std::bit_cast<double>(sign | infinity_bits);

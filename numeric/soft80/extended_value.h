@@ -1,16 +1,13 @@
-// The extended value held in integers: its fields themselves, every operation the integer
-// arithmetic of numeric/soft80/extended_arithmetic.h. Nothing here depends on long double or on
-// byte order, so it serves wherever long double is not the x87 format.
+// The extended value held in integers, its fields themselves, with the arithmetic of
+// extended_arithmetic.h: no long double, no byte order, so it serves wherever there is no x87.
 #pragma once
 
 #include <compare>
-#include <cstdint>
 
 #include "numeric/extended_fields.h"
 #include "numeric/soft80/extended_arithmetic.h"
 
-// Built from a double (exactly) as long double is; ordered as long double is; no arithmetic
-// operators, so that every operation goes through the named functions below.
+// Built from a double (exactly) and ordered as long double is.
 struct extended {
   extended_fields fields;
 
@@ -29,14 +26,6 @@ struct extended {
 
 constexpr extended_fields fields_of(extended value) { return value.fields; }
 constexpr extended extended_from(extended_fields fields) { return extended(fields); }
-
-constexpr extended extended_of(double value) { return value; }  // exact
-constexpr extended extended_of(float value) { return value; }   // exact
-
-// significand × 2^exponent exactly, for a value inside the format's range.
-constexpr extended extended_constant(std::uint64_t significand, int exponent) {
-  return extended(soft80::round_to_extended(false, {0, significand}, exponent, false));
-}
 
 constexpr extended extended_add(extended a, extended b) {
   return extended(soft80::add(a.fields, b.fields));

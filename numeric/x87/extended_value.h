@@ -1,77 +1,78 @@
 // The extended value held by the x87 itself: long double is the 80-bit format, and every
-// operation is one instruction of the hardware.
+// operation is one instruction of the hardware. Like the emulation's value it has no arithmetic
+// operators, so that shared code which would not build with the emulation does not build here.
 #pragma once
 
+#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 
 #include "numeric/extended_fields.h"
 
 static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381,
               "the x87 representation needs long double in the 80-bit extended format");
 
-using extended = long double;
-
 namespace x87 {
 
-// As the x87 stores a value: the significand, then the word of sign and exponent (the rest of
-// the long double's storage is padding).
+struct raw {};  // tags the constructor that takes the hardware's value itself
+
+// As the x87 stores a value: the significand, then the word of sign and exponent, then the
+// padding of long double's storage (2 bytes on i386, 6 elsewhere).
 struct stored_value {
   std::uint64_t significand;
   std::uint16_t sign_and_exponent;
+  unsigned char padding[sizeof(long double) - sizeof(std::uint64_t) - sizeof(std::uint16_t)];
 };
-constexpr std::size_t stored_bytes = sizeof(std::uint64_t) + sizeof(std::uint16_t);  // 10
-static_assert(sizeof(extended) >= stored_bytes);
-
-// 2^n exactly, for n inside the format's normal range, by squaring.
-constexpr extended power_of_two(int n) {
-  extended result = 1;
-  extended factor = n < 0 ? 0.5L : 2.0L;
-  for (unsigned k = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n); k != 0;
-       k >>= 1) {
-    if ((k & 1) != 0) result *= factor;
-    if (k > 1) factor *= factor;
-  }
-  return result;
-}
+static_assert(sizeof(stored_value) == sizeof(long double));
 
 }  // namespace x87
 
+// Built from a double (exactly); ordered as long double is.
+struct extended {
+  long double value;  // only this header computes with it
+
+  constexpr extended() : value(0) {}
+  constexpr extended(double exact) : value(exact) {}
+  constexpr extended(x87::raw, long double raw_value) : value(raw_value) {}
+
+  // Each comparison the hardware's own: one made from <=> costs a three-way result first.
+  friend constexpr bool operator==(extended a, extended b) { return a.value == b.value; }
+  friend constexpr bool operator<(extended a, extended b) { return a.value < b.value; }
+  friend constexpr bool operator<=(extended a, extended b) { return a.value <= b.value; }
+  friend constexpr bool operator>(extended a, extended b) { return a.value > b.value; }
+  friend constexpr bool operator>=(extended a, extended b) { return a.value >= b.value; }
+  friend constexpr extended operator-(extended a) { return {x87::raw{}, -a.value}; }
+};
+
 inline extended_fields fields_of(extended value) {
-  x87::stored_value stored{};
-  std::memcpy(&stored, &value, x87::stored_bytes);
+  const auto stored = std::bit_cast<x87::stored_value>(value.value);
   return fields_of_stored(stored.sign_and_exponent, stored.significand);
 }
 
-inline extended extended_from(extended_fields fields) {
-  const x87::stored_value stored = {fields.significand, sign_and_exponent_of(fields)};
-  extended value = 0;
-  std::memcpy(&value, &stored, x87::stored_bytes);
-  return value;
+constexpr extended extended_from(extended_fields fields) {
+  const x87::stored_value stored = {fields.significand, sign_and_exponent_of(fields), {}};
+  return {x87::raw{}, std::bit_cast<long double>(stored)};
 }
 
-constexpr extended extended_of(double value) { return value; }  // exact
-constexpr extended extended_of(float value) { return value; }   // exact
-
-// significand × 2^exponent exactly, for a value inside the format's normal range.
-constexpr extended extended_constant(std::uint64_t significand, int exponent) {
-  return static_cast<extended>(significand) * x87::power_of_two(exponent);
+constexpr extended extended_add(extended a, extended b) { return {x87::raw{}, a.value + b.value}; }
+constexpr extended extended_subtract(extended a, extended b) {
+  return {x87::raw{}, a.value - b.value};
 }
-
-constexpr extended extended_add(extended a, extended b) { return a + b; }
-constexpr extended extended_subtract(extended a, extended b) { return a - b; }
-constexpr extended extended_multiply(extended a, extended b) { return a * b; }
-constexpr extended extended_divide(extended a, extended b) { return a / b; }
+constexpr extended extended_multiply(extended a, extended b) {
+  return {x87::raw{}, a.value * b.value};
+}
+constexpr extended extended_divide(extended a, extended b) {
+  return {x87::raw{}, a.value / b.value};
+}
 
 // One rounding from extended to double, to nearest with ties to even; beyond the double range
 // an infinity.
-constexpr double double_of(extended value) { return static_cast<double>(value); }
+constexpr double double_of(extended x) { return static_cast<double>(x.value); }
 
 // The whole part towards zero as an int; beyond the int range the nearest end of it, a NaN 0.
-constexpr int int_toward_zero(extended value) {
-  constexpr extended int_limit = 0x1p31;  // |INT_MIN|
-  if (value > -int_limit && value < int_limit) return static_cast<int>(value);  // not a NaN
-  return value > 0 ? INT_MAX : value < 0 ? INT_MIN : 0;
+constexpr int int_toward_zero(extended x) {
+  constexpr long double int_limit = 0x1p31L;  // |INT_MIN|
+  if (x.value > -int_limit && x.value < int_limit) return static_cast<int>(x.value);  // not a NaN
+  return x.value > 0 ? INT_MAX : x.value < 0 ? INT_MIN : 0;
 }

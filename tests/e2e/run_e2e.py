@@ -35,6 +35,10 @@ is missing.
 
 With --valgrind a sample of the table runs under valgrind's memcheck, and a case fails also when
 memcheck reports anything (the lottery block may stay reachable: that is no error).
+
+A run that writes into a full pipe must sleep while it waits for its reader: outside valgrind, a
+case with a full pipe fails also when the run's processor time reaches a quarter of the reader's
+pause (FULL_PIPE_CPU_SHARE), which a program that polls the pipe in a loop spends many times over.
 """
 import argparse
 import calendar
@@ -75,8 +79,13 @@ LOCALE_VARIABLES = ("LC_ALL", "LC_CTYPE", "LANG")
 READ_BACK = ("pipe", "file", "nonblocking", "nonblocking full")
 
 # How long the reader of a full non-blocking pipe waits before it drains the pipe: long enough
-# for the program to find the pipe full.
-DRAIN_DELAY = 0.2
+# for the program to find the pipe full, and to spend about as much processor time where it polls
+# the pipe instead of sleeping.
+DRAIN_DELAY = 1.0
+
+# The processor time a run into a full pipe may take, as a share of the reader's pause: a run that
+# sleeps in its wait takes far less, under qemu or wine too (their start-up included).
+FULL_PIPE_CPU_SHARE = 0.25
 
 # The running-time line that a run on the real clock may write before its closing line.
 RUNNING_TIME_LINE = re.compile(rb"\t\t\t Zeit: -?[0-9]+ Sek\.\r\n(?=\r\n\t$)")
@@ -308,11 +317,34 @@ def remove_stale_shared_clocks():
 
 
 def run_case(c: Case, options, valgrind_log=None):
-    """Returns (stdout, stderr, exit code) of one run; valgrind_log, a descriptor, runs it under
-    valgrind, which writes its report there."""
-    out, err, code, pid = start_case(c, options, valgrind_log)
+    """Returns (stdout, stderr, exit code, processor seconds or None) of one run; valgrind_log, a
+    descriptor, runs it under valgrind, which writes its report there. The processor time is
+    measured for a run into a full pipe."""
+    out, err, code, pid, cpu = start_case(c, options, valgrind_log)
     remove_shared_clock(pid)
-    return out, err, code
+    return out, err, code, cpu
+
+
+def into_full_pipe(c: Case) -> bool:
+    return "nonblocking full" in (c.stdout_to, c.stderr_to)
+
+
+def wait_counting_cpu(process, timeout: float):
+    """Reads the one pipe of the process (if any) to its end and reaps the process itself, with
+    its processor time (user and system) in seconds: (pipe's bytes, that time)."""
+    pipes = [pipe for pipe in (process.stdout, process.stderr) if pipe is not None]
+    assert len(pipes) <= 1, "one pipe at most: read whole before the other, two could block"
+    data = pipes[0].read() if pipes else b""
+    deadline = time.monotonic() + timeout
+    while True:
+        pid, status, usage = os.wait4(process.pid, os.WNOHANG)
+        if pid != 0:
+            break
+        if time.monotonic() > deadline:
+            process.kill()
+        time.sleep(0.005)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    return data, usage.ru_utime + usage.ru_stime
 
 
 def start_reader(reader: int, delay: float, skipped: int):
@@ -443,7 +475,12 @@ def start_case(c: Case, options, valgrind_log=None):
                                pass_fds=kept)
     for handle in to_close:
         handle.close()
-    out, err = process.communicate(timeout=120)
+    cpu = None
+    if into_full_pipe(c) and valgrind_log is None:
+        data, cpu = wait_counting_cpu(process, timeout=120)
+        out, err = (data, None) if process.stdout is not None else (None, data)
+    else:
+        out, err = process.communicate(timeout=120)
     received = {"stdout": out or b"", "stderr": err or b""}
     for name, handle in files.items():
         handle.seek(0)
@@ -452,7 +489,7 @@ def start_case(c: Case, options, valgrind_log=None):
     for name, (thread, bytes_read) in readers.items():
         thread.join(timeout=120)
         received[name] = bytes_read[0] if bytes_read else b""
-    return received["stdout"], received["stderr"], process.returncode, process.pid
+    return received["stdout"], received["stderr"], process.returncode, process.pid, cpu
 
 
 def run_on_one_device(c: Case, command, executable, env, kept=()):
@@ -485,7 +522,7 @@ def run_on_one_device(c: Case, command, executable, env, kept=()):
     err = process.stderr.read() if lone else b""
     if lone:
         process.stderr.close()
-    return received, err, process.wait(timeout=60), process.pid
+    return received, err, process.wait(timeout=60), process.pid, None
 
 
 def show(data: bytes) -> str:
@@ -495,11 +532,14 @@ def show(data: bytes) -> str:
 
 # What wine, its server, its start program or the argument-0 launcher write when they could not
 # start the program at all (seen under load: "ShellExecuteEx failed", "CreateProcess failed:
-# 1359"): such a run never reached the program, so it is started again.
+# 1359"), or what the host's dynamic loader writes when wine's own process fails in its exit
+# (seen under load: "Inconsistency detected by ld.so: dl-fini.c: 87: _dl_fini: Assertion ...",
+# after the program's right bytes; a Windows program has no ld.so): such a run is not the
+# program's, so it is started again.
 WINE_START_FAILURE = re.compile(
     rb"^(?:wine: |wineserver: |could not exec (?:wineserver|the wine loader))"
     rb"|wine client error|Protocol error|ShellExecuteEx failed|Application could not be started"
-    rb"|CreateProcess failed", re.MULTILINE)
+    rb"|CreateProcess failed|Inconsistency detected by ld\.so", re.MULTILINE)
 WINE_START_ATTEMPTS = 3
 
 
@@ -514,10 +554,10 @@ def run_case_started(c: Case, options):
     """run_case, again where wine failed to start the program."""
     wine = emulator_kind(options.emulator_words) == "wine"
     for _ in range(WINE_START_ATTEMPTS):
-        out, err, code = run_case(c, options)
+        out, err, code, cpu = run_case(c, options)
         if not (wine and wine_failed_to_start(c, out, err)):
             break
-    return out, err, code
+    return out, err, code, cpu
 
 
 def checked_run(c: Case, options):
@@ -525,7 +565,7 @@ def checked_run(c: Case, options):
     if not options.valgrind:
         return problems_of(c, options, *run_case_started(c, options))
     with tempfile.TemporaryFile() as log:
-        out, err, code = run_case(c, options, log.fileno())
+        out, err, code, _ = run_case(c, options, log.fileno())
         log.seek(0)
         report = log.read()
     if report:
@@ -535,7 +575,7 @@ def checked_run(c: Case, options):
     return problems_of(c, options, out, err, code)
 
 
-def problems_of(c: Case, options, out, err, code):
+def problems_of(c: Case, options, out, err, code, cpu=None):
     if on_real_clock(c, options):
         # The real clock may pass a second during the run.
         err = RUNNING_TIME_LINE.sub(b"", err, count=1)
@@ -548,6 +588,10 @@ def problems_of(c: Case, options, out, err, code):
         problems.append("stderr\n    expected %s\n    got      %s" % (show(c.stderr), show(err)))
     if code != c.code:
         problems.append("exit code: expected %d, got %d" % (c.code, code))
+    if cpu is not None and cpu >= FULL_PIPE_CPU_SHARE * DRAIN_DELAY:
+        problems.append("processor time into a full pipe: %.3f s while the reader paused %.1f s "
+                        "(below %.3f s expected: does the run poll instead of sleep?)"
+                        % (cpu, DRAIN_DELAY, FULL_PIPE_CPU_SHARE * DRAIN_DELAY))
     return problems
 
 

@@ -3,7 +3,8 @@
 // its exit code and both outputs are checked against what the rules allow for that vector.
 //
 // Input: byte 0 holds flags (bit 0 standard output is a terminal, bit 1 standard error is a
-// terminal, bit 2 no argument at all: argc 0); bytes 1 to 4 the first clock reading and bytes
+// terminal, bit 2 no argument at all: argc 0, bit 3 memory refused); bytes 1 to 4 the first
+// clock reading and bytes
 // 5 to 8 the step between readings (little-endian, signed); the rest, split at NUL bytes, is
 // the argument vector from argument 0 on.
 #include <cmath>
@@ -15,13 +16,12 @@
 #include <utility>
 #include <vector>
 
-#include "calc/lotto.h"
 #include "front/command_line.h"
 #include "numeric/fp_environment.h"
 #include "numeric/parse_count.h"
 #include "numeric/parse_operand.h"
 #include "platform/console.h"
-#include "platform/in_memory_run.h"
+#include "tests/in_memory/in_memory_run.h"
 
 namespace {
 
@@ -64,6 +64,8 @@ std::string fault_report(const char* digits, const char* kind) {
 const std::string overflow_report = fault_report("04", "\x9A" "berlauf");
 const std::string invalid_report = fault_report("01", "ung\x81ltig");
 const std::string domain_report = "pow: DOMAIN error\r\n";
+const std::string lotto_refusal =
+    "\r\n\tDiese Verarbeitung ist derzeit nicht m\x94glich : \r\n\tZuwenig Speicherplatz !";
 const std::string closing_line = "\r\n\t";
 
 std::string in_text_mode(const std::string& text) {
@@ -80,6 +82,7 @@ std::string in_text_mode(const std::string& text) {
 struct run_input {
   bool output_terminal;
   bool error_terminal;
+  bool memory_refused;
   std::int32_t first_reading;
   std::int32_t step;
   std::vector<std::string> arguments;  // empty for argc 0
@@ -88,7 +91,7 @@ struct run_input {
 run_input input_of(const std::uint8_t* data, std::size_t size) {
   std::uint8_t header[header_size] = {};
   std::memcpy(header, data, size < header_size ? size : header_size);
-  run_input input{(header[0] & 1) != 0, (header[0] & 2) != 0, 0, 0, {}};
+  run_input input{(header[0] & 1) != 0, (header[0] & 2) != 0, (header[0] & 8) != 0, 0, 0, {}};
   std::uint32_t first = 0;
   std::uint32_t step = 0;
   for (int i = 3; i >= 0; --i) {
@@ -277,9 +280,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   texts.push_back(nullptr);
   const vector_of_texts vector{n, texts.data()};
 
-  reset_console();
-  reset_lotto();
+  console_flush_all();  // the end of the run before
   reset_memory_devices(input.output_terminal, input.error_terminal);
+  script_memory(input.memory_refused);
   script_clock(input.first_reading, input.step);
   const int code = static_cast<int>(run_in_memory(run, const_cast<vector_of_texts*>(&vector)));
 
@@ -383,7 +386,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   unsigned readings = 1;
-  if (is(1, "l") || is(1, "L")) {
+  if ((is(1, "l") || is(1, "L")) && input.memory_refused) {
+    if (!e.take(lotto_refusal)) fail(input, "not the refusal of the draw's memory");
+  } else if (is(1, "l") || is(1, "L")) {
     const auto seed = static_cast<std::uint16_t>(static_cast<std::uint32_t>(input.first_reading) +
                                                  static_cast<std::uint32_t>(input.step));
     ++readings;

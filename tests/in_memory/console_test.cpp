@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/in_memory_run.h"
+#include "tests/in_memory/in_memory_run.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ std::string shown(const std::vector<device_write_seen>& writes) {
 
 TEST(Console, Table) {
   for (const console_case& c : console_cases) {
-    reset_console();
+    console_flush_all();  // the end of the case before
     reset_memory_devices(c.output_is_terminal, c.error_is_terminal);
     for (const step& s : c.steps) {
       const text_view text{s.text.data(), s.text.size()};

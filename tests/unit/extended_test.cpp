@@ -108,6 +108,8 @@ struct to_double_case {
 constexpr std::uint64_t integer_bit = extended_format::integer_bit;
 constexpr std::uint16_t bias = extended_format::exponent_bias;
 constexpr std::uint16_t special = extended_format::special_exponent;
+// The largest finite value of the format, (2 − 2^-63) · 2^16383.
+const extended largest_extended = extended_constant(~std::uint64_t{0}, 16320);
 
 const to_double_case to_double_cases[] = {
     {{false, 0, 0}, 0},
@@ -184,7 +186,7 @@ TEST(ExtendedArithmetic, OrderAndWholePart) {
       {extended_of(0.75), 0},         {extended_of(-0.75), 0},      {extended_of(1100.5), 1100},
       {extended_of(-1100.5), -1100},  {extended_of(0x1p31), INT32_MAX},
       {extended_of(-0x1p31), INT32_MIN}, {extended_of(-0x1p40), INT32_MIN},
-      {extended_largest, INT32_MAX},   {nan, 0},                     {denormal, 0},
+      {largest_extended, INT32_MAX},   {nan, 0},                     {denormal, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(int_toward_zero(c.value), c.whole);
 }

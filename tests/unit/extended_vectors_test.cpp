@@ -1,6 +1,6 @@
 // The extended arithmetic against outside vectors of the 80-bit format with the x87's settings
 // (round to nearest even, 64-bit precision): every result bit for bit, a NaN's too. The files
-// are outside data; the test skips, saying so, where they are absent.
+// are outside data (outside_data.h).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "numeric/extended.h"
 #include "numeric/soft80/extended_arithmetic.h"
+#include "outside_data.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ const vector_file vector_files[] = {
 // the sanitizer build counts such a division as a fault, so those vectors are left to the
 // emulation alone.
 TEST(ExtendedVectors, EveryResultBitForBit) {
-  const std::string folder = std::string(TARVEX_TEST_DATA_DIR) + "/extf80-vectors";
+  const std::string folder = outside_data_folder("extf80-vectors");
   int files_read = 0;
   long vectors = 0;
   int mismatches = 0;  // counted in full, the first few shown
@@ -100,7 +101,7 @@ TEST(ExtendedVectors, EveryResultBitForBit) {
     }
     std::fclose(stream);
   }
-  if (files_read == 0) GTEST_SKIP() << "outside data not found at " << folder << "; test skipped";
+  LEAVE_TEST_WITHOUT_OUTSIDE_DATA(files_read > 0, folder);
   EXPECT_EQ(mismatches, 0) << "of " << vectors << " vectors in " << files_read << " files";
 }
 

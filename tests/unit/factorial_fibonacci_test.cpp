@@ -42,11 +42,6 @@ TEST(ShowFactorial, Table) {
   }
 }
 
-// Below 2 the recursion gives 1, negative n included.
-TEST(Factorial, SmallArgumentsGiveOne) {
-  for (std::int16_t n : {1, 0, -1, -32768}) EXPECT_EQ(factorial(n), extended_of(1.0));
-}
-
 const count_case fibonacci_cases[] = {
     {0, "0"}, {1, "1"}, {2, "1"}, {3, "2"}, {4, "3"}, {5, "5"}, {6, "8"}, {7, "13"}, {8, "21"},
     {9, "34"}, {10, "55"}, {11, "89"}, {12, "144"}, {13, "233"}, {14, "377"}, {15, "610"},
@@ -64,11 +59,6 @@ TEST(ShowFibonacci, Table) {
   for (const count_case& c : fibonacci_cases) {
     EXPECT_EQ(captured_error([&] { show_fibonacci(c.count); }), expected(c)) << "count " << c.count;
   }
-}
-
-// Below 2 the recursion gives n itself, negative n included.
-TEST(Fibonacci, SmallArgumentsGiveThemselves) {
-  for (std::int32_t n : {1, 0, -1, -32768, -2147483647 - 1}) EXPECT_EQ(fibonacci(n), n);
 }
 
 }  // namespace

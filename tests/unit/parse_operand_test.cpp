@@ -12,6 +12,7 @@
 #include <string>
 
 #include "numeric/parse_operand.h"
+#include "outside_data.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ int significant_digits(const std::string& text) {
 }
 
 TEST(ParseOperand, OutsideDataRoundsOnce) {
-  const std::string folder = std::string(TARVEX_TEST_DATA_DIR) + "/parse-number-fxx";
+  const std::string folder = outside_data_folder("parse-number-fxx");
   const char* files[] = {"exhaustive-float16.txt", "freetype-2-7.txt", "google-wuffs.txt",
                          "lemire-fast-float.txt", "more-test-cases.txt", "tencent-rapidjson.txt"};
   long compared = 0;
@@ -244,7 +245,7 @@ TEST(ParseOperand, OutsideDataRoundsOnce) {
       }
     }
   }
-  if (!any_file) GTEST_SKIP() << "outside data not found at " << folder << "; test skipped";
+  LEAVE_TEST_WITHOUT_OUTSIDE_DATA(any_file, folder);
   EXPECT_EQ(mismatched, 0);
   EXPECT_GT(compared, 50000);
   std::printf("compared %ld lines of outside data\n", compared);

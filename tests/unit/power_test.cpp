@@ -16,12 +16,14 @@
 
 namespace {
 
-using tarvex::power_kind;
-
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double largest = std::numeric_limits<double>::max();
 constexpr double smallest_subnormal = std::numeric_limits<double>::denorm_min();
 const std::string domain_report = "pow: DOMAIN error\r\n";
+
+// What a row expects besides its result: nothing more, the domain report, or an overflow (the
+// largest double with the true sign, and no report).
+enum class power_kind : unsigned char { none, domain, overflow };
 
 struct power_case {
   double x;
@@ -111,24 +113,15 @@ const power_case class_cases[] = {
     {-inf, -1, 0, domain},
 };
 
-const char* kind_name(power_kind kind) {
-  switch (kind) {
-    case power_kind::none: return "none";
-    case power_kind::domain: return "domain";
-    case power_kind::overflow: return "overflow";
-  }
-  return "?";
-}
-
 TEST(Power, ClassTable) {
   for (const power_case& c : class_cases) {
-    tarvex::power_outcome outcome{};
+    double result = 0;
     // The device's bytes as written: GoogleTest's own capture reads them back in text mode on
     // Windows, where it would drop the report's carriage return.
-    const std::string written = captured_error([&] { outcome = tarvex::pow(c.x, c.y); });
+    const std::string written = captured_error([&] { result = tarvex::pow(c.x, c.y); });
     SCOPED_TRACE(testing::Message() << std::hexfloat << "pow(" << c.x << ", " << c.y << ")");
-    EXPECT_EQ(outcome.result, c.result) << std::hexfloat << outcome.result;
-    EXPECT_STREQ(kind_name(outcome.kind), kind_name(c.kind));
+    EXPECT_EQ(result, c.result) << std::hexfloat << result;
+    EXPECT_EQ(std::signbit(result), std::signbit(c.result)) << std::hexfloat << result;
     EXPECT_EQ(written, c.kind == domain ? domain_report : "");
   }
 }
@@ -180,15 +173,12 @@ void add_powers_of_two(std::vector<exact_power>& family) {
   }
 }
 
-// The power gives exactly this double, as an ordinary result.
+// The power gives exactly this double.
 testing::AssertionResult gives_exactly(const exact_power& p) {
-  const tarvex::power_outcome outcome = tarvex::pow(p.x, p.y);
-  if (outcome.result == p.result && outcome.kind == power_kind::none) {
-    return testing::AssertionSuccess();
-  }
+  const double result = tarvex::pow(p.x, p.y);
+  if (result == p.result) return testing::AssertionSuccess();
   return testing::AssertionFailure() << std::hexfloat << "pow(" << p.x << ", " << p.y
-                                     << ") = " << outcome.result << " of kind "
-                                     << kind_name(outcome.kind) << ", not " << p.result;
+                                     << ") = " << result << ", not " << p.result;
 }
 
 TEST(Power, ExactPowersComeOutExact) {
@@ -252,11 +242,50 @@ TEST(Power, BasesJustAboveOneMatchTheHighPrecisionReference) {
   for (const exact_power& p : reference_powers) EXPECT_TRUE(gives_exactly(p));
 }
 
+// Powers whose exact value lies next to a point where the rounding to 64 bits decides the
+// rounding to double (half a 64-bit unit from a halfway point between two doubles), with
+// exponents that leave exp2 its largest remainders: moving the extended value by a small part of
+// its last unit, as a wrong coefficient of exp2's series does, moves such a power by one double.
+// Written by tools/make_power_references.py from x ** y with 60 decimal digits; the first is
+// 785.33 ** 25.75394559243.
+struct near_halfway_power {
+  double x;
+  double y;
+  double rounded_twice;  // the exact power rounded to 64 bits, then to 53: the power's result
+  double rounded_once;   // rounded to 53 bits at once; where it differs, not the power's result
+};
+
+const near_halfway_power near_halfway_powers[] = {
+    {0x1.88aa3d70a3d71p+9, 0x1.9c102940e7340p+4, 0x1.9a0f667c86829p+247, 0x1.9a0f667c86829p+247},
+    {0x1.249ae9ab259bep+9, 0x1.a22560ec654cbp+5, 0x1.68141db40e0ebp+480, 0x1.68141db40e0ebp+480},
+    {0x1.15ee4bccf2cf8p+6, 0x1.7b9ad547997cdp+4, 0x1.1f0f186b5cacep+145, 0x1.1f0f186b5cacfp+145},
+    {0x1.e013e5001c8eap+0, 0x1.b2c66771a041bp+9, 0x1.ba97b137f3095p+788, 0x1.ba97b137f3095p+788},
+    {0x1.da862826eb79ep+0, 0x1.bb8e741fc0630p+1, 0x1.0f965f3c0e1eep+3, 0x1.0f965f3c0e1efp+3},
+    {0x1.8931b8b4baff4p+0, 0x1.1c00d59738c87p+10, 0x1.3bff06cb70099p+703, 0x1.3bff06cb70099p+703},
+    {0x1.ed371ed8665a8p+0, -0x1.cb4a5c164b9f2p+8, 0x1.6464cee1a6b69p-435, 0x1.6464cee1a6b69p-435},
+    {0x1.303d540cfc3cdp+7, 0x1.b1af6c4792630p+5, 0x1.f7bb429b27135p+392, 0x1.f7bb429b27135p+392},
+    {0x1.2f7f37a22c837p+8, 0x1.461c9f1bc2d3bp+6, 0x1.2eb7c14d2e4b5p+672, 0x1.2eb7c14d2e4b5p+672},
+    {0x1.592abb699fc2fp+0, -0x1.4edea9182f5a1p+9, 0x1.2ea789f473b56p-289, 0x1.2ea789f473b57p-289},
+    {0x1.61b266c950a48p+0, -0x1.7557dcea679c6p+4, 0x1.15c565fc8776ap-11, 0x1.15c565fc87769p-11},
+    {0x1.d0b5ed6828a7ap+0, 0x1.ed3c9ff9cf614p+9, 0x1.77c3400662f54p+848, 0x1.77c3400662f53p+848},
+    {0x1.be8dea1a3b12ap+0, 0x1.ebd97b5cff5c7p+8, 0x1.bedc1a97d6a35p+394, 0x1.bedc1a97d6a35p+394},
+    {0x1.ce8f468d62390p+0, -0x1.33081d37913a3p+9, 0x1.dd906e8ac4b82p-525, 0x1.dd906e8ac4b83p-525},
+    {0x1.0828b816d4e0fp+7, 0x1.4aaffbcdc9cf4p+6, 0x1.5c7eced9f90b2p+582, 0x1.5c7eced9f90b3p+582},
+    {0x1.0f3c5754d395fp+9, 0x1.5bf4a366f9e99p+4, 0x1.73ea0727f6a6bp+197, 0x1.73ea0727f6a6bp+197},
+};
+
+TEST(Power, NearHalfwayPowersAreTheExactPowerRoundedTwice) {
+  for (const near_halfway_power& p : near_halfway_powers) {
+    EXPECT_TRUE(gives_exactly({p.x, p.y, p.rounded_twice}))
+        << std::hexfloat << "(the exact power rounded once: " << p.rounded_once << ")";
+  }
+}
+
 TEST(Power, TenToTheWholePowersUpToTwentyTwo) {
   double exact = 1;
   for (int k = 0; k <= 22; ++k, exact *= 10) {
-    EXPECT_EQ(tarvex::pow(10, k).result, exact) << "10^" << k;
-    EXPECT_EQ(tarvex::pow(-10, k).result, k % 2 == 1 ? -exact : exact) << "(-10)^" << k;
+    EXPECT_EQ(tarvex::pow(10, k), exact) << "10^" << k;
+    EXPECT_EQ(tarvex::pow(-10, k), k % 2 == 1 ? -exact : exact) << "(-10)^" << k;
   }
 }
 
@@ -321,7 +350,7 @@ bool near_a_halfway_point(long double value) {
 testing::AssertionResult agrees_with_the_library(double x, double y) {
   const long double library = powl(x, y);
   const double expected = static_cast<double>(library);
-  const double result = tarvex::pow(x, y).result;
+  const double result = tarvex::pow(x, y);
   const bool either_side = !library_within_one_extended_ulp || near_a_halfway_point(library);
   if (doubles_apart(result, expected) <= (either_side ? 1 : 0)) {
     return testing::AssertionSuccess();

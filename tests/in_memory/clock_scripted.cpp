@@ -1,6 +1,6 @@
 // The wall clock of runs in memory: readings that the caller scripts, one step apart.
 #include "platform/clock.h"
-#include "platform/in_memory_run.h"
+#include "tests/in_memory/in_memory_run.h"
 
 namespace {
 

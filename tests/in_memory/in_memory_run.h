@@ -1,6 +1,7 @@
-// Whole runs inside one process, for fuzzing: output devices in memory, a scripted clock, and
-// an exit that comes back to the caller. Only a build with TARVEX_IN_MEMORY_RUNS links these
-// seams (device_memory.cpp, clock_scripted.cpp, exit_in_memory.cpp) in place of the POSIX ones.
+// Whole runs inside one process, for tests and fuzzing: output devices in memory, a scripted
+// clock, memory that can be refused, and an exit that comes back to the caller. A test build links
+// these seams (device_memory.cpp, clock_scripted.cpp, memory_in_memory.cpp, exit_in_memory.cpp)
+// in place of the system's ones.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +43,15 @@ void script_clock(std::int32_t first, std::int32_t step);
 
 // How many readings the run took so far.
 unsigned clock_readings_taken();
+
+// ---- Memory (memory_in_memory.cpp) ----
+
+// The next run's memory: every request refused, or granted from an empty arena.
+void script_memory(bool refuse);
+
+// The sizes that the run requested so far, at most memory_request_record_capacity of them.
+constexpr std::size_t memory_request_record_capacity = 16;
+const std::size_t* memory_requests(std::size_t& count);
 
 // ---- Exit (exit_in_memory.cpp) ----
 

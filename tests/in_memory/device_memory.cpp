@@ -1,6 +1,6 @@
 // The output devices in memory: each device's bytes, both in arrival order, and the writes.
 #include "platform/device.h"
-#include "platform/in_memory_run.h"
+#include "tests/in_memory/in_memory_run.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "platform/console.h"
 #include "platform/exit.h"
-#include "platform/in_memory_run.h"
+#include "tests/in_memory/in_memory_run.h"
 
 namespace {
 
