@@ -37,10 +37,11 @@ ROOT = HERE.parent
 # Targets: instructions and peak memory at most this many times the baseline's, measured in the
 # same run; the stripped size of our own build in KiB, which no machine changes. The size bound is
 # what the program needs since fast_float rounds its operands (its table of powers of five and
-# its exact comparison of long decimals), with a little room, so that growth beyond it shows.
+# its exact comparison of long decimals) and since a terminal shows the glyphs in its own
+# character set, with a little room, so that growth beyond it shows.
 INSTRUCTION_RATIO_TARGET = 1.1
 PEAK_MEMORY_RATIO_TARGET = 1.15
-STRIPPED_SIZE_TARGET_KIB = 72
+STRIPPED_SIZE_TARGET_KIB = 76
 # Peak memory in plain figures, printed for information only: how many pages the kernel maps for
 # the C library depends on the kernel, the C library's build and the address layout of the
 # machine, so a figure in KiB decides nothing; the ratio to the minimal C program does.

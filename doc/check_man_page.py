@@ -1,23 +1,34 @@
 #!/usr/bin/env python3
-"""Checks the manual page against the built program: every example call in it is run and its
-output compared with what the page says, and the two screens are compared line by line; then
-the page as a reader gets it: rendered at 80 columns, no line wider and no word hyphenated, the
-sections a German reader looks for in their order, a date in the header.
+"""Checks the manual page and the README against the built program: every example call in the
+page is run and its output compared with what the page says, the two screens are compared line
+by line, and every script example of the page and the README is run and its output compared;
+each of them under a frozen clock and under one that steps a second at every reading, so that
+every calculation writes its running-time line. Then the page as a reader gets it: rendered at
+80 columns, no line wider and no word hyphenated, the sections a German reader looks for in
+their order, a date in the header.
 
-usage: check_man_page.py --binary PATH --page PATH
+usage: check_man_page.py --binary PATH --page PATH [--readme PATH]
 
 In an example block (.EX to .EE) a line that begins with "tarvex " is a call, written as a shell
 command line: what the shell would expand (*, ?, [ and bash's !) must be quoted. The text from
 the first run of two or more blanks on, and the indented lines below it, are its output, compared
-word for word without the leading tab and the closing line. A block after the comment
-'.\\" screen: usage' or '.\\" screen: help' is that screen as an 80-column console shows it.
+word for word without the leading tab, the running-time line and the closing line. A block after
+the comment '.\\" screen: usage' or '.\\" screen: help' is that screen as an 80-column console
+shows it. A block with lines that begin with "$ " is a script: those lines run in bash, one after
+the other, in an empty folder, with tarvex on the PATH (argument 0 "tarvex"), and the block's
+other lines are what the terminal shows, standard output and standard error together, line by
+line. A block after the comment '.\\" not run: REASON' is left out. In the README, a block
+indented by four blanks with lines that begin with "$ " is a script in the same way.
 """
 import argparse
+import glob
+import os
 import re
 import shlex
 import shutil
 import subprocess
 import sys
+import tempfile
 
 # The escapes that the page uses inside its example blocks.
 ESCAPES = {
@@ -41,6 +52,15 @@ HYPHENATED = re.compile(r"[a-zäöüß][-\u2010]$")
 RUNNING_TIME = re.compile(r"\t\t\t Zeit: -?\d+ Sek\.\n")
 FAULT = re.compile(r"Laufzeitfehler M61(\d\d)")
 
+# libfaketime (Debian package faketime), preloaded into the program alone; the dynamic loader
+# puts in the library folder of its own architecture ($LIB).
+FAKETIME_LIBRARY = "/usr/$LIB/faketime/libfaketime.so.1"
+# The clocks that every example runs under: a frozen one, and one whose every reading is a
+# second after the one before, so that a calculation's two readings always differ.
+FROZEN = "frozen clock"
+STEPPING = "clock stepping a second"
+CLOCKS = {FROZEN: "2026-01-01 00:00:00", STEPPING: "@2026-01-01 00:00:00 i1.0"}
+
 
 def unescape(line: str, where: int) -> str:
     if "\\" in ESCAPE_PATTERN.sub("", line):
@@ -50,11 +70,13 @@ def unescape(line: str, where: int) -> str:
 
 def read_blocks(page: str):
     """Yields (label, first line number, lines) for every example block; label is the screen's
-    name or None."""
+    name, "not run", or None."""
     label, block, start = None, None, 0
     for number, line in enumerate(page.splitlines(), 1):
         if line.startswith('.\\" screen: '):
             label = line.split(":", 1)[1].strip()
+        elif line.startswith('.\\" not run: '):
+            label = "not run"
         elif line == ".EX":
             block, start = [], number + 1
         elif line == ".EE":
@@ -83,10 +105,24 @@ def read_examples(start: int, lines):
         yield current
 
 
-def run(binary: str, arguments, together: bool):
+def sanitizer_environment():
+    """The environment for a build with AddressSanitizer under the preloaded clock library: its
+    runtime need not come first among the libraries, and its allocator must not read the
+    monotonic clock, which the clock library answers before it has set itself up."""
+    options = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0",
+                                     "allocator_release_to_os_interval_ms=-1"]))
+    return dict(os.environ, ASAN_OPTIONS=options)
+
+
+def clock_environment(clock: str):
+    return dict(sanitizer_environment(), TZ="UTC", LD_PRELOAD=FAKETIME_LIBRARY,
+                FAKETIME=CLOCKS[clock])
+
+
+def run(binary: str, arguments, together: bool, clock: str):
     return subprocess.run(["tarvex", *arguments], executable=binary, stdout=subprocess.PIPE,
                           stderr=subprocess.STDOUT if together else subprocess.PIPE,
-                          stdin=subprocess.DEVNULL, timeout=60)
+                          stdin=subprocess.DEVNULL, env=clock_environment(clock), timeout=60)
 
 
 def console_lines(raw: bytes):
@@ -111,35 +147,95 @@ def shell_words(number, call):
     return shlex.split(call)[1:], None
 
 
-def check_example(binary, number, call, expected):
+def check_example(binary, number, call, expected, clock):
     arguments, failure = shell_words(number, call)
     if failure:
         return failure
-    done = run(binary, arguments, together=True)
-    text = RUNNING_TIME.sub("", done.stdout.decode("cp437").replace("\r\n", "\n"))
+    done = run(binary, arguments, together=True, clock=clock)
+    written = done.stdout.decode("cp437").replace("\r\n", "\n")
+    text = RUNNING_TIME.sub("", written)
     fault = FAULT.search(" ".join(expected))
     expected_code = 128 + int(fault.group(1)) if fault else 0
+    where = f"line {number}: tarvex {' '.join(arguments)}, {clock}"
     if not fault:
         if not text.endswith("\n\t"):
-            return f"line {number}: tarvex {' '.join(arguments)}: no closing line in {text!r}"
+            return f"{where}: no closing line in {text!r}"
+        if clock == STEPPING and text == written:
+            return f"{where}: no running-time line in {written!r}: the clock did not step"
         text = text[:-2]
     if text.split() != expected or done.returncode != expected_code:
-        return (f"line {number}: tarvex {' '.join(arguments)}: the page says {' '.join(expected)!r} "
-                f"(exit {expected_code}), the program wrote {text!r} (exit {done.returncode})")
+        return (f"{where}: the page says {' '.join(expected)!r} (exit {expected_code}), the "
+                f"program wrote {text!r} (exit {done.returncode})")
     return None
 
 
-def check_screen(binary, number, label, lines):
+def check_screen(binary, number, label, lines, clock):
     arguments, code, stdout = {"usage": ([], 1, b"\a"), "help": (["/?"], 2, b"")}[label]
-    done = run(binary, arguments, together=False)
+    done = run(binary, arguments, together=False, clock=clock)
     shown = console_lines(done.stderr)
     while shown and not shown[-1]:
         shown.pop()
     page = [line.rstrip() for line in lines]
     if shown != page or done.returncode != code or done.stdout != stdout:
-        return (f"line {number}: the {label} screen differs:\n  page:    {page}\n"
+        return (f"line {number}: the {label} screen differs, {clock}:\n  page:    {page}\n"
                 f"  program: {shown} (exit {done.returncode}, standard output {done.stdout!r})")
     return None
+
+
+def read_script(lines):
+    """The commands of a script block (the lines after "$ ") and the lines it shows."""
+    commands = [line[2:] for line in lines if line.startswith("$ ")]
+    shown = [line.rstrip() for line in lines if not line.startswith("$ ")]
+    return commands, shown
+
+
+def check_script(binary, where, lines, clock):
+    """Runs a script block in bash with tarvex on the PATH and compares what it shows."""
+    commands, expected = read_script(lines)
+    with tempfile.TemporaryDirectory() as folder:
+        programs = os.path.join(folder, "bin")
+        work = os.path.join(folder, "work")
+        os.mkdir(programs)
+        os.mkdir(work)
+        # The program alone gets the clock; the shell and the other commands keep the real one.
+        wrapper = os.path.join(programs, "tarvex")
+        with open(wrapper, "w", encoding="utf-8") as handle:
+            handle.write("#!/bin/bash\nexport TZ=UTC LD_PRELOAD=%s FAKETIME=%s\nexec -a tarvex %s \"$@\"\n"
+                         % (shlex.quote(FAKETIME_LIBRARY), shlex.quote(CLOCKS[clock]),
+                            shlex.quote(os.path.abspath(binary))))
+        os.chmod(wrapper, 0o755)
+        environment = dict(sanitizer_environment(),
+                           PATH=programs + os.pathsep + os.environ.get("PATH", ""))
+        done = subprocess.run(["bash", "-c", "\n".join(commands)], cwd=work, env=environment,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              stdin=subprocess.DEVNULL, timeout=60)
+    shown = [line.rstrip() for line in done.stdout.decode("utf-8", "replace").split("\n")]
+    while shown and not shown[-1]:
+        shown.pop()
+    if shown != expected:
+        return (f"{where}, {clock}: the script shows otherwise:\n  expected: {expected}\n"
+                f"  shown:    {shown}")
+    return None
+
+
+def readme_scripts(readme: str):
+    """Yields (first line number, lines) for each README block of four-blank indented lines
+    that holds a line beginning with "$ "."""
+    block, start = [], 0
+    for number, line in enumerate(readme.splitlines() + [""], 1):
+        if line.startswith("    "):
+            if not block:
+                start = number
+            block.append(line[4:])
+            continue
+        if any(entry.startswith("$ ") for entry in block):
+            yield start, block
+        block = []
+
+
+def faketime_present():
+    return bool(glob.glob(FAKETIME_LIBRARY.replace("$LIB", "lib*/*")) or
+                glob.glob(FAKETIME_LIBRARY.replace("$LIB", "lib*")))
 
 
 def render(page_path: str):
@@ -181,18 +277,33 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--binary", required=True)
     parser.add_argument("--page", required=True)
+    parser.add_argument("--readme")
     options = parser.parse_args()
     with open(options.page, encoding="ascii") as handle:
         page = handle.read()
+    if not faketime_present():
+        sys.exit("libfaketime is needed to run the examples under their clocks "
+                 "(Debian package faketime)")
 
     # One entry a check: the failure's text, or None.
     results = []
-    for label, start, lines in read_blocks(page):
-        if label:
-            results.append(check_screen(options.binary, start, label, lines))
-            continue
-        for number, call, expected in read_examples(start, lines):
-            results.append(check_example(options.binary, number, call, expected))
+    for clock in CLOCKS:
+        for label, start, lines in read_blocks(page):
+            if label == "not run":
+                continue
+            if label:
+                results.append(check_screen(options.binary, start, label, lines, clock))
+            elif any(line.startswith("$ ") for line in lines):
+                results.append(check_script(options.binary, f"line {start}", lines, clock))
+            else:
+                for number, call, expected in read_examples(start, lines):
+                    results.append(check_example(options.binary, number, call, expected, clock))
+        if options.readme:
+            with open(options.readme, encoding="utf-8") as handle:
+                readme = handle.read()
+            for start, lines in readme_scripts(readme):
+                results.append(check_script(options.binary, f"README line {start}", lines,
+                                            clock))
     for problems in (check_layout(page), check_rendering(render(options.page))):
         results.append("\n".join(problems) or None)
     failures = [result for result in results if result]

@@ -1,10 +1,11 @@
-// The code page 437 glyphs in UTF-8 and UTF-16.
+// The code page 437 glyphs in UTF-8 and UTF-16, and their ASCII forms.
 #include "platform/cp437_glyphs.h"
 
 #include <cstdint>
 #include <cstring>
 
 #include "platform/cp437_glyph_table.h"
+#include "platform/expects.h"
 
 namespace {
 
@@ -50,7 +51,49 @@ const char* end_of_lower_run(const char* from, const char* end) {
   return from;
 }
 
+// The ASCII form of each upper byte, 0x80 + index (the rule in cp437_glyphs.h).
+constexpr const char* upper_ascii_forms[128] = {
+    "C", "ue", "e", "a", "ae", "a", "a", "c",      // 0x80 Ç ü é â ä à å ç
+    "e", "e", "e", "i", "i", "i", "Ae", "A",       // 0x88 ê ë è ï î ì Ä Å
+    "E", "ae", "AE", "o", "oe", "o", "u", "u",     // 0x90 É æ Æ ô ö ò û ù
+    "y", "Oe", "Ue", "?", "?", "?", "?", "f",      // 0x98 ÿ Ö Ü ¢ £ ¥ ₧ ƒ
+    "a", "i", "o", "u", "n", "N", "a", "o",        // 0xA0 á í ó ú ñ Ñ ª º
+    "?", "?", "?", "1/2", "1/4", "?", "?", "?",    // 0xA8 ¿ ⌐ ¬ ½ ¼ ¡ « »
+    "?", "?", "?", "?", "?", "?", "?", "?",        // 0xB0 ░ ▒ ▓ │ ┤ ╡ ╢ ╖
+    "?", "?", "?", "?", "?", "?", "?", "?",        // 0xB8 ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
+    "?", "?", "?", "?", "?", "?", "?", "?",        // 0xC0 └ ┴ ┬ ├ ─ ┼ ╞ ╟
+    "?", "?", "?", "?", "?", "?", "?", "?",        // 0xC8 ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧
+    "?", "?", "?", "?", "?", "?", "?", "?",        // 0xD0 ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫
+    "?", "?", "?", "?", "?", "?", "?", "?",        // 0xD8 ╪ ┘ ┌ █ ▄ ▌ ▐ ▀
+    "?", "ss", "?", "?", "?", "?", "?", "?",       // 0xE0 α ß Γ π Σ σ µ τ
+    "?", "?", "?", "?", "?", "?", "?", "?",        // 0xE8 Φ Θ Ω δ ∞ φ ε ∩
+    "?", "?", "?", "?", "?", "?", "?", "?",        // 0xF0 ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈
+    "?", "?", "?", "?", "n", "2", "?", " ",        // 0xF8 ° ∙ · √ ⁿ ² ■ (no-break space)
+};
+
+struct ascii_form_table {
+  char bytes[128][longest_ascii_form];
+  unsigned char size[128];
+};
+
+// Measured and copied at compile time: a form is a span, with no start-up work.
+constexpr ascii_form_table upper_ascii = [] {
+  ascii_form_table table{};
+  for (unsigned i = 0; i < 128; ++i) {
+    unsigned char size = 0;
+    for (const char* c = upper_ascii_forms[i]; *c != '\0'; ++c) table.bytes[i][size++] = *c;
+    table.size[i] = size;
+  }
+  return table;
+}();
+
 }  // namespace
+
+text_view ascii_form(unsigned char byte) {
+  TARVEX_EXPECTS(byte >= 0x80);
+  const unsigned index = byte - 0x80u;
+  return {upper_ascii.bytes[index], upper_ascii.size[index]};
+}
 
 char16_t utf16_glyph(unsigned char byte) {
   return byte < 0x80 ? char16_t{byte} : cp437_upper_glyphs[byte - 0x80];

@@ -1,10 +1,13 @@
 // The glyphs that a DOS console showed for code page 437 bytes, as today's terminals take them.
 //
 // Bytes below 0x80 stay as they are (the console acts on the control bytes among them); each
-// byte 0x80 to 0xFF becomes its code page 437 glyph.
+// byte 0x80 to 0xFF becomes its code page 437 glyph, or its ASCII form where a terminal cannot
+// show the glyph.
 #pragma once
 
 #include <cstddef>
+
+#include "platform/text.h"
 
 // The most bytes that one byte's glyph takes in UTF-8 (every glyph lies below U+10000).
 constexpr std::size_t longest_utf8_glyph = 3;
@@ -15,3 +18,13 @@ std::size_t utf8_glyphs(const char* bytes, std::size_t size, char* out);
 
 // The byte's glyph as one UTF-16 unit.
 char16_t utf16_glyph(unsigned char byte);
+
+// The most characters in an upper byte's ASCII form ("1/2").
+constexpr std::size_t longest_ascii_form = 3;
+
+// The ASCII form of an upper byte's glyph (0x80 to 0xFF), for a terminal that cannot show the
+// glyph: the umlauts and ß in the German transliteration (ä ae, Ö Oe, ß ss), every other Latin
+// letter without its mark (é e, Ç C; æ ae, ƒ f), raised and ordinal forms as plain ones (ª a,
+// ² 2), fractions with a slash (½ 1/2), the no-break space as a blank, and every other glyph
+// (symbols, box drawing, Greek letters) as one question mark.
+text_view ascii_form(unsigned char byte);

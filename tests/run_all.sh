@@ -33,6 +33,28 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq "${missing[@]}"
 fi
 
+# The terminal rows whose locale names no character set take it from the locale's data: de_DE
+# is ISO-8859-1, de_DE@euro ISO-8859-15. As root, make them with localedef where they are
+# missing (from the sources of Debian's package locales; a locale of that name that is there
+# stays as it is); elsewhere the end-to-end table skips those rows and says so.
+installed=$(locale -a 2>/dev/null || true)
+to_make=()
+for made in de_DE:ISO-8859-1 de_DE@euro:ISO-8859-15; do
+  grep -qxF "${made%%:*}" <<<"$installed" || to_make+=("$made")
+done
+if [ ${#to_make[@]} -gt 0 ] && [ "$(id -u)" -eq 0 ] && [ ! -e /usr/share/i18n/locales/de_DE ] &&
+   command -v apt-get >/dev/null; then
+  { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq locales; } || true
+fi
+for made in "${to_make[@]}"; do
+  name=${made%%:*} charset=${made#*:}
+  if [ "$(id -u)" -eq 0 ] && localedef -i "$name" -f "$charset" "$name"; then
+    echo "made the locale $name ($charset) for the terminal rows"
+  else
+    echo "no locale $name ($charset) here: the end-to-end rows that need it are skipped" >&2
+  fi
+done
+
 # TARVEX_TESTS=ON: a build that cannot have its tests stops here instead of testing nothing.
 cmake --preset release -DTARVEX_TESTS=ON
 cmake --build --preset release

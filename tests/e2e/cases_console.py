@@ -1,9 +1,16 @@
-"""The console's devices: glyphs on a terminal in a UTF-8 locale and bytes everywhere else, a
-file at its size limit, non-blocking pipes that fill up. Each ends with its own exit code and no
-signal, and loses no byte that could be delivered."""
+"""The console's devices: a terminal shows the glyphs as its locale's character set writes them
+(UTF-8, an 8-bit set, or ASCII forms), everything else gets the bytes; a file at its size limit,
+non-blocking pipes that fill up. Each ends with its own exit code and no signal, and loses no
+byte that could be delivered."""
+import sys
+from pathlib import Path
+
 from table import *  # noqa: F401,F403
 from cases_front import help_stderr
 from cases_hostile import LONGEST
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+from glyph_forms import ascii_form, glyph as glyph_of  # noqa: E402
 
 
 def glyphs(data: bytes) -> bytes:
@@ -12,9 +19,53 @@ def glyphs(data: bytes) -> bytes:
     return data.decode("cp437").encode("utf-8")
 
 
-def unchanged(data: bytes) -> bytes:
-    return data
+TAB_WIDTH = 8
 
+
+def in_charset(codec):
+    """What a terminal of an 8-bit set receives (codec: Python's codec of the set; None: ASCII
+    alone): each upper byte as its glyph in the set, or its ASCII form where the set lacks it;
+    a form wider than the glyph takes its columns back from the blanks after the first of each
+    later run on its row, until the row stands where the DOS console's would."""
+    def shown(data: bytes) -> bytes:
+        out = bytearray()
+        dos = terminal = 0  # the columns of the DOS console's row and of this terminal's
+        after_blank = False
+        for byte in data:
+            if byte >= 0x80:
+                character = glyph_of(byte)
+                try:
+                    form, width = character.encode(codec), 1
+                except (TypeError, UnicodeEncodeError):  # no set, or the set lacks it
+                    form = ascii_form(character).encode("ascii")
+                    width = len(form)
+                out += form
+                dos, terminal = dos + 1, terminal + width
+            elif byte == 0x20 and after_blank and terminal > dos:
+                dos += 1
+            else:
+                out.append(byte)
+                if byte in b"\r\n":
+                    dos = terminal = 0
+                elif byte == 0x09:
+                    dos, terminal = ((column // TAB_WIDTH + 1) * TAB_WIDTH
+                                     for column in (dos, terminal))
+                elif 0x20 <= byte < 0x7F:
+                    dos, terminal = dos + 1, terminal + 1
+            after_blank = byte == 0x20
+        return bytes(out)
+    return shown
+
+
+ascii_only = in_charset(None)
+latin1 = in_charset("iso8859_1")
+latin9 = in_charset("iso8859_15")
+
+
+# In ASCII the help's two full rows stay 80 wide, though können and für grow by a letter.
+_help_rows = ascii_only(help_stderr(b"tarvex")).split(b"\r\n")
+assert [len(row) for row in _help_rows[-2:]] == [80, 80], _help_rows[-2:]
+assert _help_rows[-1].startswith(b"Weitere Funktionen koennen")
 
 # Both streams on one terminal: what the screen receives, before its locale's rule.
 every_byte = bytes(range(1, 256))
@@ -31,22 +82,70 @@ ON_A_TERMINAL = [
      dict(clock=None, argv0=every_byte)),
 ]
 
-# The locale's rule: the first of LC_ALL, LC_CTYPE and LANG that is set decides by its
-# character set.
+# The locale's rule: the first of LC_ALL, LC_CTYPE and LANG that is set decides by its character
+# set, or by the locale's data where its name carries none; each with what the C library must
+# have for it.
+latin1_set = ("charset", "ISO-8859-1")
+latin9_set = ("charset", "ISO-8859-15")
 LOCALES = [
-    ("UTF-8", {"LANG": "C.UTF-8"}, glyphs),
-    ("de_DE.utf8 in LC_CTYPE", {"LC_CTYPE": "de_DE.utf8", "LANG": "C"}, glyphs),
-    ("C", {"LANG": "C"}, unchanged),
-    ("none", {}, unchanged),
-    ("C in LC_ALL over UTF-8", {"LC_ALL": "C", "LANG": "C.UTF-8"}, unchanged),
-    ("ISO-8859-1", {"LANG": "de_DE.ISO-8859-1"}, unchanged),
+    ("UTF-8", {"LANG": "C.UTF-8"}, glyphs, ()),
+    ("de_DE.utf8 in LC_CTYPE", {"LC_CTYPE": "de_DE.utf8", "LANG": "C"}, glyphs, ()),
+    ("C", {"LANG": "C"}, ascii_only, ()),
+    ("POSIX", {"LC_ALL": "POSIX"}, ascii_only, ()),
+    ("none", {}, ascii_only, ()),
+    ("C in LC_ALL over UTF-8", {"LC_ALL": "C", "LANG": "C.UTF-8"}, ascii_only, ()),
+    ("ISO-8859-1", {"LANG": "de_DE.ISO-8859-1"}, latin1, (latin1_set,)),
+    ("ISO-8859-15", {"LANG": "de_DE.ISO-8859-15@euro"}, latin9, (latin9_set,)),
+    ("de_DE (ISO-8859-1 by its data)", {"LANG": "de_DE"}, latin1,
+     (("locale", "de_DE", "ISO-8859-1"), latin1_set)),
+    ("de_DE@euro (ISO-8859-15 by its data)", {"LC_CTYPE": "de_DE@euro"}, latin9,
+     (("locale", "de_DE@euro", "ISO-8859-15"), latin9_set)),
 ]
 
 CASES = [
     case("terminal, %s locale: %s" % (locale, name), args, stdout=shown(screen), code=code,
-         stdout_to="terminal", environment=environment, **fields)
-    for locale, environment, shown in LOCALES
+         stdout_to="terminal", environment=environment, c_library=needs, **fields)
+    for locale, environment, shown, needs in LOCALES
     for name, args, screen, code, fields in ON_A_TERMINAL
+]
+
+# Sets with other letters: each glyph that the set has as its own, the rest in ASCII (KOI8-R has
+# the box drawing but not the umlauts).
+help_of_every_byte = help_stderr(every_byte.replace(b"\n", b"\r\n"))
+CASES += [
+    case("terminal, %s locale: every byte in argument 0" % name, ["/?"],
+         stdout=in_charset(codec)(help_of_every_byte), code=2, clock=None, argv0=every_byte,
+         stdout_to="terminal", environment={"LANG": locale}, c_library=(("charset", name),))
+    for name, locale, codec in [("CP1252", "de_DE.CP1252", "cp1252"),
+                                ("KOI8-R", "ru_RU.KOI8-R", "koi8_r")]
+]
+
+# Locale values that the C library refuses, or that name no set it can convert into: ASCII.
+ten_kib = "x" * 10240
+BAD_LOCALES = [
+    ("empty LANG", {"LANG": ""}),
+    ("empty LC_ALL and LC_CTYPE over C", {"LC_ALL": "", "LC_CTYPE": "", "LANG": "C"}),
+    ("a character set of 10 KiB", {"LANG": "de_DE." + ten_kib}),
+    ("a UTF-8 name of 10 KiB", {"LANG": "de_DE.UTF-8@" + ten_kib}),
+    ("a name of 10 KiB without a set", {"LC_ALL": "de_DE" + ten_kib}),
+    ("invalid bytes", {"LANG": b"de_DE.\xff\xfe\x80"}),
+    ("invalid bytes without a set", {"LANG": b"\xc3\xa4_\xff"}),
+    ("a set the C library does not know", {"LANG": "de_DE.NO-SUCH-SET"}),
+    ("a set with converter options", {"LANG": "de_DE.ISO-8859-1//TRANSLIT"}),
+    ("a set that is no extension of ASCII", {"LANG": "de_DE.UTF-16"}),
+    ("a locale the C library does not have", {"LANG": "xx_XX"}),
+    ("an unknown set in LC_CTYPE over UTF-8", {"LC_CTYPE": "de_DE.NO-SUCH", "LANG": "C.UTF-8"}),
+]
+CASES += [
+    case("terminal, bad locale, %s: help screen" % name, ["/?"],
+         stdout=ascii_only(help_stderr(b"tarvex")), code=2, clock=None, argv0=b"tarvex",
+         stdout_to="terminal", environment=environment)
+    for name, environment in BAD_LOCALES
+]
+CASES += [
+    case("terminal, bad locale, a character set of 10 KiB: every byte in argument 0", ["/?"],
+         stdout=ascii_only(help_of_every_byte), code=2, clock=None, argv0=every_byte,
+         stdout_to="terminal", environment={"LANG": "de_DE." + ten_kib}),
 ]
 
 # Redirected streams keep the bytes in a UTF-8 locale, even beside a terminal.

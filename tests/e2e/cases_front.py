@@ -85,9 +85,11 @@ CASES = [
 
 # The console's buffering, seen where both streams meet on one device.
 CASES += [
-    # On a terminal every formatted write goes out when it ends: the bell before the lines.
-    case("console: usage screen on a terminal", [], stdout=USAGE_STDOUT + USAGE_STDERR, code=1,
-         clock=None, stdout_to="terminal"),
+    # On a terminal every formatted write goes out when it ends: the bell before the lines (in
+    # no locale, für in ASCII).
+    case("console: usage screen on a terminal", [],
+         stdout=USAGE_STDOUT + USAGE_STDERR.replace(dos("für"), b"fuer"), code=1, clock=None,
+         stdout_to="terminal"),
     # Redirected, each stream holds its bytes until the exit writes out standard output first.
     case("console: usage screen into one pipe", [], stdout=USAGE_STDOUT + USAGE_STDERR, code=1,
          clock=None, stdout_to="together"),

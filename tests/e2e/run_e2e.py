@@ -2,9 +2,10 @@
 """Runs the end-to-end table: each case starts the built program with an argument vector and
 compares standard output and standard error byte for byte, and the exit code.
 
-usage: run_e2e.py --binary PATH [--exec-without-arguments PATH] [-k SUBSTRING] [--emulator CMD]
-                  [--clock-emulator CMD] [--argument-zero-launcher PATH] [--valgrind] [--jobs N]
-                  [--slice I/K] [--real-clock]
+usage: run_e2e.py --binary PATH [--exec-without-arguments PATH] [--c-library-probe PATH]
+                  [-k SUBSTRING] [--emulator CMD] [--clock-emulator CMD]
+                  [--argument-zero-launcher PATH] [--valgrind] [--jobs N] [--slice I/K]
+                  [--real-clock]
 
 It runs up to N programs at once: by default as many as CTEST_PARALLEL_LEVEL says, or else as
 many as there are processors that it may use. --slice I/K runs only the I-th of K slices of the
@@ -26,7 +27,11 @@ running-time line before its closing line, which is accepted. wine draws its con
 terminal instead of passing the bytes, so the terminal cases are left out there too. A case that
 needs an empty argument vector runs only where the helper that makes one can start the program.
 A run sees only the locale variables that its case names (under wine the runner's own, by which
-wine reads the command line), and any run on the real clock may write a running-time line.
+wine reads the command line), and any run on the real clock may write a running-time line. A
+case that needs a character set or a locale of the C library (a terminal in ISO-8859-15, or in
+de_DE, whose data says ISO-8859-1) runs only where the target's library has it, which the probe
+built for the target tells (under the target's emulator); elsewhere it is skipped, saying what
+is missing.
 
 With --valgrind a sample of the table runs under valgrind's memcheck, and a case fails also when
 memcheck reports anything (the lottery block may stay reachable: that is no error).
@@ -194,7 +199,35 @@ def skip_reason(c: Case, options):
         return "Windows passes a command line of at most 32,767 characters"
     if kind == "wine" and c.argv0 is not None and not WINDOWS_WHOLE_ARGUMENT.fullmatch(c.argv0):
         return "Windows splits the command line itself: this argument 0 does not arrive whole"
+    for need in c.c_library:
+        lacking = c_library_lacks(need, options)
+        if lacking:
+            return lacking
     return None
+
+
+def c_library_lacks(need, options):
+    """What the target's C library lacks of one need of a case, or None: ("charset", NAME) or
+    ("locale", NAME, CHARSET). Asked once for each need."""
+    if need in options.c_library_answers:
+        return options.c_library_answers[need]
+    if not options.c_library_probe:
+        answer = "no probe of the C library here"
+    else:
+        probe = subprocess.run(options.emulator_words + [options.c_library_probe] + list(need[:2]),
+                               stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        said = probe.stdout.decode("ascii", "replace").strip()
+        if need[0] == "charset":
+            answer = None if probe.returncode == 0 else (
+                "the C library here has no conversion into %s" % need[1])
+        elif probe.returncode != 0:
+            answer = ("the C library here has no locale %s (localedef -i %s -f %s %s makes it)"
+                      % (need[1], need[1], need[2], need[1]))
+        else:
+            answer = None if said == need[2] else (
+                "the locale %s here is %s, not %s" % (need[1], said, need[2]))
+    options.c_library_answers[need] = answer
+    return answer
 
 
 def valgrind_command(log_fd):
@@ -586,6 +619,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
     parser.add_argument("--exec-without-arguments", default="")
+    parser.add_argument("--c-library-probe", default="")
     parser.add_argument("--argument-zero-launcher", default="")
     parser.add_argument("--emulator", default="")
     parser.add_argument("--clock-emulator", default="")
@@ -598,6 +632,7 @@ def main():
     options.emulator_words = shlex.split(options.emulator)
     options.clock_emulator_words = shlex.split(options.clock_emulator)
     options.readings_before_guest = readings_before_guest(options) if options.clock_emulator else 0
+    options.c_library_answers = {}
     if options.jobs <= 0:
         options.jobs = default_jobs(emulator_kind(options.emulator_words) == "wine")
 

@@ -75,8 +75,12 @@ class Case:
     # "lone terminal": standard output alone on a terminal
     stdout_to: str = "pipe"
     stderr_to: str = "pipe"     # as stdout_to, but no terminal
-    # The run's locale variables (LC_ALL, LC_CTYPE, LANG), in place of the runner's own.
+    # The run's locale variables (LC_ALL, LC_CTYPE, LANG), in place of the runner's own; a value
+    # is str or bytes.
     environment: dict = field(default_factory=dict)
+    # What the C library must have for the expected bytes: ("charset", NAME) where iconv must
+    # convert into the set, ("locale", NAME, CHARSET) where the locale's data must say the set.
+    c_library: tuple = ()
     file_size_limit: int | None = None  # bytes, a multiple of 1024 (ulimit -f); None: none
 
 

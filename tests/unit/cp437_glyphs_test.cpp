@@ -1,6 +1,7 @@
 // The glyphs of all 256 bytes in UTF-8 and UTF-16, against Python's cp437 codec (which follows
-// the Unicode Consortium's mapping file VENDORS/MICSFT/PC/CP437.TXT) and Python's encoders: the
-// expected table is written at build time by tests/unit/make_cp437_expected.py.
+// the Unicode Consortium's mapping file VENDORS/MICSFT/PC/CP437.TXT) and Python's encoders, and
+// the ASCII forms of the 128 upper bytes against the rule derived from the Unicode character
+// database: the expected table is written at build time by tests/unit/make_cp437_expected.py.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,6 +61,18 @@ TEST(Cp437Glyphs, Utf16OfEveryByte) {
   for (const expected_glyph& e : expected_glyphs) {
     EXPECT_EQ(unsigned{utf16_glyph(e.byte)}, unsigned{e.utf16})
         << "byte 0x" << std::hex << unsigned{e.byte};
+  }
+}
+
+// The ASCII form of each upper byte, and no byte above 0x7F in any of them.
+TEST(Cp437Glyphs, AsciiFormOfEveryUpperByte) {
+  for (const expected_glyph& e : expected_glyphs) {
+    if (e.byte < 0x80) continue;
+    const text_view form = ascii_form(e.byte);
+    const std::string shown(form.bytes, form.size);
+    EXPECT_EQ(shown, e.ascii) << "byte 0x" << std::hex << unsigned{e.byte};
+    for (const char c : shown) EXPECT_LT(static_cast<unsigned char>(c), 0x80u);
+    EXPECT_LE(form.size, longest_ascii_form);
   }
 }
 

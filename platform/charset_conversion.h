@@ -1,0 +1,32 @@
+// The C library's conversion into a terminal's character set (iconv), and the character set of a
+// locale's data, on a POSIX system.
+//
+// Both are looked up in the C library at their first use, not linked: a run that writes to no
+// terminal of another character set binds nothing more at its start than it did without them.
+#pragma once
+
+#include <cstddef>
+#include <iconv.h>
+
+#include "platform/terminal_glyphs.h"
+
+// A conversion from UTF-8 into one character set; a null descriptor converts nothing.
+struct charset_conversion {
+  iconv_t descriptor;
+};
+
+// The conversion into the named set (a terminated name): one that converts nothing where the C
+// library does not know the set, or where the set does not write the bytes 1 to 0x7F as
+// themselves (UTF-16, EBCDIC), which the console writes untranslated.
+charset_conversion open_charset_conversion(const char* name);
+
+void close_charset_conversion(charset_conversion conversion);
+
+// The upper byte's glyph in the set, one column wide; false where the set lacks it, the C
+// library would write it only approximately, or its bytes exceed longest_terminal_glyph.
+bool charset_glyph(charset_conversion conversion, unsigned char byte, terminal_glyph& glyph);
+
+// Writes the character set of the named locale's data (nl_langinfo's CODESET) to out, which has
+// room for size bytes, terminated; false where the C library has no such locale or the name
+// does not fit.
+bool charset_of_locale_data(const char* locale_name, char* out, std::size_t size);

@@ -1,0 +1,24 @@
+/* Tells the end-to-end runner what the target's C library knows, so that a row that needs a
+ * character set or a locale runs only where the library has it:
+ *   c_library_probe charset NAME   exits 0 where iconv converts UTF-8 into the set
+ *   c_library_probe locale NAME    prints the character set of the locale's data, exits 1 where
+ *                                  the library has no such locale */
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <stdio.h>
+#include <string.h>
+
+int main(int argc, char** argv) {
+  if (argc == 3 && strcmp(argv[1], "charset") == 0) {
+    return iconv_open(argv[2], "UTF-8") == (iconv_t)-1;
+  }
+  if (argc == 3 && strcmp(argv[1], "locale") == 0) {
+    locale_t locale = newlocale(LC_CTYPE_MASK, argv[2], (locale_t)0);
+    if (locale == (locale_t)0) return 1;
+    puts(nl_langinfo_l(CODESET, locale));
+    return 0;
+  }
+  fputs("usage: c_library_probe charset NAME | locale NAME\n", stderr);
+  return 2;
+}
