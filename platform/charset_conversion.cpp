@@ -11,9 +11,9 @@
 namespace {
 
 // The C library's functions that a terminal of another character set needs. Called directly,
-// each would be a relocation that the dynamic loader works through at every start (about 15
-// instructions each under callgrind), and newlocale would add a symbol version to check; looked
-// up here, dlsym's one relocation serves them all, and only a run that uses them looks them up.
+// each would be a relocation that the dynamic loader works through at every start (the bench
+// measures what that costs), and newlocale would add a symbol version to check; looked up here,
+// dlsym's one relocation serves them all, and only a run that uses them looks them up.
 struct c_library_functions {
   bool looked_up;
   decltype(&::iconv_open) iconv_open;
