@@ -29,6 +29,12 @@ import shutil
 import subprocess
 import sys
 import tempfile
+from pathlib import Path
+
+# The end-to-end table's clock library and clock settings serve this check too.
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
+from clock_library import FAKETIME_LIBRARY, asan_options_under_clock_library  # noqa: E402
+from table import frozen, stepping  # noqa: E402
 
 # The escapes that the page uses inside its example blocks.
 ESCAPES = {
@@ -52,14 +58,12 @@ HYPHENATED = re.compile(r"[a-zäöüß][-\u2010]$")
 RUNNING_TIME = re.compile(r"\t\t\t Zeit: -?\d+ Sek\.\n")
 FAULT = re.compile(r"Laufzeitfehler M61(\d\d)")
 
-# libfaketime (Debian package faketime), preloaded into the program alone; the dynamic loader
-# puts in the library folder of its own architecture ($LIB).
-FAKETIME_LIBRARY = "/usr/$LIB/faketime/libfaketime.so.1"
-# The clocks that every example runs under: a frozen one, and one whose every reading is a
-# second after the one before, so that a calculation's two readings always differ.
+# The clocks that every example runs under, with the clock library preloaded into the program
+# alone: a frozen one, and one whose every reading is a second after the one before, so that a
+# calculation's two readings always differ.
 FROZEN = "frozen clock"
 STEPPING = "clock stepping a second"
-CLOCKS = {FROZEN: "2026-01-01 00:00:00", STEPPING: "@2026-01-01 00:00:00 i1.0"}
+CLOCKS = {FROZEN: frozen(), STEPPING: stepping(1)}
 
 
 def unescape(line: str, where: int) -> str:
@@ -106,12 +110,8 @@ def read_examples(start: int, lines):
 
 
 def sanitizer_environment():
-    """The environment for a build with AddressSanitizer under the preloaded clock library: its
-    runtime need not come first among the libraries, and its allocator must not read the
-    monotonic clock, which the clock library answers before it has set itself up."""
-    options = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0",
-                                     "allocator_release_to_os_interval_ms=-1"]))
-    return dict(os.environ, ASAN_OPTIONS=options)
+    """The environment for a build with AddressSanitizer under the preloaded clock library."""
+    return dict(os.environ, ASAN_OPTIONS=asan_options_under_clock_library())
 
 
 def clock_environment(clock: str):

@@ -59,11 +59,8 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
+from clock_library import FAKETIME_LIBRARY, asan_options_under_clock_library  # noqa: E402
 from table import DEFAULT_EPOCH, Case, frozen, stepping  # noqa: E402
-
-# libfaketime, preloaded by the dynamic loader, which puts in the library folder of its own
-# architecture ($LIB), so one setting serves the host's programs (qemu too) and a guest's.
-FAKETIME_LIBRARY = "/usr/$LIB/faketime/libfaketime.so.1"
 
 # The longest command line that Windows passes to a program, in characters.
 WINDOWS_COMMAND_LINE_LIMIT = 32767
@@ -399,12 +396,7 @@ def start_case(c: Case, options, valgrind_log=None):
         for name in LOCALE_VARIABLES:
             env.pop(name, None)
     env.update(c.environment)
-    # For a build with AddressSanitizer under the preloaded clock library: the runtime need not
-    # come first among the libraries, and the allocator must not read the monotonic clock, which
-    # the clock library answers before it has set itself up (a hang with clang's runtime).
-    env["ASAN_OPTIONS"] = ":".join(filter(None, [
-        os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0",
-        "allocator_release_to_os_interval_ms=-1"]))
+    env["ASAN_OPTIONS"] = asan_options_under_clock_library()
     kept = (valgrind_log,) if valgrind_log is not None else ()
     route = clock_route(c, options)
     if route is not None:
