@@ -30,3 +30,20 @@ add_test(NAME dos_stack_room
 if(EXISTS ${PROJECT_SOURCE_DIR}/tests/dos/CMakeLists.txt)
   add_subdirectory(tests/dos)
 endif()
+
+# The stack-probe build (tools/dos_stack_probe.cpp): STACKPRB.COM, TARVEX.COM that writes the
+# deepest stack of its run after its output; built with the program, so that it keeps building.
+add_executable(tarvex_stack_probe front/main.cpp platform/start_dos.cpp
+               tools/dos_stack_probe.cpp)
+target_compile_options(tarvex_stack_probe PRIVATE ${TARVEX_LEAN_FLAGS})
+target_link_libraries(tarvex_stack_probe PRIVATE tarvex_core)
+set_target_properties(tarvex_stack_probe PROPERTIES OUTPUT_NAME stack_probe.elf
+                      LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/tarvex_com.ld)
+target_link_options(tarvex_stack_probe PRIVATE -T ${PROJECT_SOURCE_DIR}/platform/tarvex_com.ld
+                    -Wl,--no-warn-rwx-segments -Wl,--build-id=none
+                    -Wl,--wrap=main -Wl,--wrap=_Z7end_run9exit_code)
+add_custom_command(TARGET tarvex_stack_probe POST_BUILD
+  COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:tarvex_stack_probe>
+          ${PROJECT_BINARY_DIR}/STACKPRB.COM
+  BYPRODUCTS ${PROJECT_BINARY_DIR}/STACKPRB.COM
+  VERBATIM)
