@@ -14,12 +14,6 @@ add_custom_command(TARGET tarvex POST_BUILD
   COMMENT "Writing TARVEX.COM"
   VERBATIM)
 
-# Until the x87's own rounding of float and double lands, the start-up's guard against excess
-# precision is passed on this build alone (only that file sees it; fast_float still sees the
-# compiler's evaluation method and keeps off its fast path).
-set_source_files_properties(numeric/x87/fp_environment.cpp TARGET_DIRECTORY tarvex_core
-                            PROPERTIES COMPILE_OPTIONS "-U__FLT_EVAL_METHOD__;-D__FLT_EVAL_METHOD__=0")
-
 # The program's size and the stack's room, printed, and held to at least 4 KiB.
 enable_testing()
 add_test(NAME dos_stack_room
