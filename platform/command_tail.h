@@ -3,7 +3,9 @@
 //
 // Blanks and tabs separate words; double quotes group: between them blanks and tabs are part of
 // the word, and the quotes themselves are dropped (a pair of them gives an empty word). Inside a
-// quoted part, two double quotes give one literal double quote and end the quoted part.
+// quoted part, two double quotes give one literal double quote and end the quoted part: the
+// older of the two readings of Windows' C run-times (wine's C library, under which the Windows
+// build's tests run, takes the later one and keeps the quoted part open).
 // Backslashes are literal except before a double quote: 2n backslashes and a quote give n
 // backslashes and a grouping quote, 2n + 1 backslashes and a quote give n backslashes and a
 // literal quote.
