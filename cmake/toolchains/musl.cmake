@@ -37,7 +37,7 @@ set(CMAKE_C_FLAGS_INIT "-nostdinc -isystem ${tarvex_gcc_include} -isystem ${tarv
 set(CMAKE_CXX_FLAGS_INIT
     "-nostdinc${tarvex_cxx_header_flags} -isystem ${CMAKE_CURRENT_LIST_DIR}/musl_include -isystem ${tarvex_musl_include}")
 # The program stays position-independent, so that its addresses are randomised like every other
-# program's: a static one relocates itself (musl's rcrt1.o), for about 900 instructions a run.
+# program's: a static one relocates itself (musl's rcrt1.o), about 810 instructions a run.
 # musl's specs file knows -static alone; its copy in the build folder takes -static-pie too.
 file(READ ${tarvex_musl_library}/musl-gcc.specs tarvex_specs)
 set(tarvex_start_file "%{!shared: ${tarvex_musl_library}/Scrt1.o}")

@@ -8,23 +8,45 @@ usage: check_static.py needs-nothing --binary PATH
 needs-nothing reads the program's headers (readelf, which reads every architecture): no program
 interpreter (INTERP) and no shared library (NEEDED).
 
-empty-root runs "tarvex 3 + 4" in a new mount namespace whose root is an empty tmpfs holding the
-program alone, and compares its bytes and exit code. With an emulator (qemu-user, itself a
+empty-root runs the program in a new mount namespace whose root is an empty tmpfs holding it
+alone, and compares its bytes and exit code: "tarvex 3 + 4" into pipes, and a row of a terminal
+in ISO-8859-15, whose letters come from the C library's iconv, which must find all it needs in
+the program itself. With an emulator (qemu-user, itself a
 dynamic program of the host) the emulator and the host's libraries it loads go into the root
 too, under their own paths: nothing of the target's architecture but the program. A machine that
 refuses a new mount namespace skips the check (exit 77), except under CI=true, where it fails.
 """
 import argparse
 import os
+import pty
 import re
 import shlex
 import shutil
 import subprocess
 import sys
+import tty
+from dataclasses import dataclass, field
 
 SKIPPED = 77  # ctest's SKIP_RETURN_CODE for this test
 
-SUM_STDERR = b"\t7.00\r\n\t"
+
+
+@dataclass
+class Run:
+    name: str
+    args: list
+    stdout: bytes = b""
+    stderr: bytes = b""
+    terminal: bool = False  # both streams on one terminal, compared as stdout
+    environment: dict = field(default_factory=dict)
+
+
+RUNS = [
+    Run("3 + 4 into pipes", ["3", "+", "4"], stderr=b"\t7.00\r\n\t"),
+    Run("refused factorial on a terminal in ISO-8859-15", ["23", "!"],
+        stdout=b"\t Fakult\xe4t nur bis einschlie\xdflich 22 !\r\n\t", terminal=True,
+        environment={"LANG": "de_DE.ISO-8859-15"}),
+]
 
 # The shell script run inside the new namespace: an empty tmpfs on the folder, the files copied
 # in (each "source:destination" under the root), then the command with the folder as its root.
@@ -62,6 +84,26 @@ def host_libraries(program: str):
     return sorted(set(re.findall(r"(/\S+) \(0x", listing)))
 
 
+def on_a_terminal(command, env):
+    """Runs the command with both streams on one raw terminal: (its bytes, b"", exit code)."""
+    reader, writer = pty.openpty()
+    tty.setraw(writer)
+    process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=writer, stderr=writer,
+                               env=env)
+    os.close(writer)
+    received = b""
+    while True:
+        try:
+            chunk = os.read(reader, 65536)
+        except OSError:  # a terminal whose last writer has gone
+            break
+        if not chunk:
+            break
+        received += chunk
+    os.close(reader)
+    return received, b"", process.wait(timeout=120)
+
+
 def empty_root(binary: str, emulator) -> int:
     files = ["%s:tarvex" % os.path.abspath(binary)]
     command = ["/tarvex"]
@@ -74,21 +116,30 @@ def empty_root(binary: str, emulator) -> int:
     unshare = ["unshare", "--mount", "--propagation", "private", "--fork"]
     if os.geteuid() != 0:
         unshare.insert(1, "--map-root-user")
-    run = subprocess.run(unshare + ["sh", "-c", INSIDE, "sh", root] + files + ["--"] + command
-                         + ["3", "+", "4"], stdin=subprocess.DEVNULL, capture_output=True,
-                         timeout=120)
-    shown = " ".join(shlex.quote(word) for word in command)
-    if b"unshare failed" in run.stderr or b"unshare: " in run.stderr:
-        print("no new mount namespace here: %s" % run.stderr.decode("utf-8", "replace").strip())
-        return 1 if os.environ.get("CI") == "true" else SKIPPED
-    if run.returncode != 0 or run.stdout != b"" or run.stderr != SUM_STDERR:
-        print("in an empty root, %s 3 + 4 wrote %r to standard output and %r to standard error, "
-              "exit code %d" % (shown, run.stdout, run.stderr, run.returncode))
-        return 1
     held = "the program" if not emulator else "the program, %s and its %d host libraries" % (
         os.path.basename(emulator[0]), len(files) - 2)
-    print("in an empty root holding %s: %s 3 + 4 wrote %r, exit code 0" % (held, shown, run.stderr))
-    return 0
+    failed = 0
+    for run in RUNS:
+        started = unshare + ["sh", "-c", INSIDE, "sh", root] + files + ["--"] + command + run.args
+        env = {"PATH": os.environ["PATH"], **run.environment}
+        if run.terminal:
+            out, err, code = on_a_terminal(started, env)
+        else:
+            done = subprocess.run(started, stdin=subprocess.DEVNULL, capture_output=True, env=env,
+                                  timeout=120)
+            out, err, code = done.stdout, done.stderr, done.returncode
+        if b"unshare failed" in err or b"unshare: " in err or b"unshare: " in out:
+            print("no new mount namespace here: %s" % (err or out).decode("utf-8", "replace").strip())
+            return 1 if os.environ.get("CI") == "true" else SKIPPED
+        if code != 0 or out != run.stdout or err != run.stderr:
+            print("FAIL %s: wrote %r to standard output and %r to standard error, exit code %d;"
+                  " expected %r and %r, exit code 0" % (run.name, out, err, code, run.stdout,
+                                                        run.stderr))
+            failed += 1
+        else:
+            print("%s: ok" % run.name)
+    print("in an empty root holding %s, as %s" % (held, " ".join(shlex.quote(w) for w in command)))
+    return 1 if failed else 0
 
 
 def main():
