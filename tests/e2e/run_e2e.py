@@ -31,7 +31,8 @@ wine reads the command line), and any run on the real clock may write a running-
 case that needs a character set or a locale of the C library (a terminal in ISO-8859-15, or in
 de_DE, whose data says ISO-8859-1) runs only where the target's library has it, which the probe
 built for the target tells (under the target's emulator); elsewhere it is skipped, saying what
-is missing.
+is missing. A case that expects the library to refuse a locale (musl takes every name, as UTF-8)
+is skipped likewise where the library takes it.
 
 With --valgrind a sample of the table runs under valgrind's memcheck, and a case fails also when
 memcheck reports anything (the lottery block may stay reachable: that is no error).
