@@ -60,7 +60,7 @@ pack() {
 }
 
 has_preset() {
-  (cd "$tree" && cmake --list-presets=configure) | grep -q "^  \"$1\" "
+  (cd "$tree" && cmake --list-presets=configure) | grep -qE "^  \"$1\"( |\$)"
 }
 
 pack "$work" "$source_name" "$source_name.tar.gz"
