@@ -33,6 +33,11 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 version=$(git -C "$checkout" show HEAD:CMakeLists.txt | sed -n 's/^project(tarvex VERSION \([0-9.]*\) .*/\1/p')
 source_name=tarvex-$version
 work=$checkout/build/release-tree
+# dpkg-buildflags maps the build folder out of the debug information only where its path has none
+# of these characters; elsewhere the path would reach the program's build ID in the .deb.
+if [[ $work =~ [^-+:.0-9a-zA-Z~/_] ]]; then
+  echo "$0: the path $work has a character that the Debian build leaves in the package" >&2; exit 2
+fi
 rm -rf "$work"
 mkdir -p "$work"
 git -C "$checkout" archive --format=tar --prefix="$source_name/" HEAD | tar -x -C "$work"
