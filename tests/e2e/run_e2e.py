@@ -203,20 +203,28 @@ def skip_reason(c: Case, options):
     return None
 
 
+def shown_name(name) -> str:
+    return name if isinstance(name, str) else repr(name)
+
+
 def c_library_lacks(need, options):
-    """What the target's C library lacks of one need of a case, or None: ("charset", NAME) or
-    ("locale", NAME, CHARSET). Asked once for each need."""
+    """What the target's C library lacks of one need of a case, or None: ("charset", NAME),
+    ("locale", NAME, CHARSET) or ("no locale", NAME). Asked once for each need."""
     if need in options.c_library_answers:
         return options.c_library_answers[need]
     if not options.c_library_probe:
         answer = "no probe of the C library here"
     else:
-        probe = subprocess.run(options.emulator_words + [options.c_library_probe] + list(need[:2]),
+        question = "charset" if need[0] == "charset" else "locale"
+        probe = subprocess.run(options.emulator_words + [options.c_library_probe, question, need[1]],
                                stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         said = probe.stdout.decode("ascii", "replace").strip()
         if need[0] == "charset":
             answer = None if probe.returncode == 0 else (
                 "the C library here has no conversion into %s" % need[1])
+        elif need[0] == "no locale":
+            answer = None if probe.returncode != 0 else (
+                "the C library here takes the locale %s, as %s" % (shown_name(need[1]), said))
         elif probe.returncode != 0:
             answer = ("the C library here has no locale %s (localedef -i %s -f %s %s makes it)"
                       % (need[1], need[1], need[2], need[1]))
