@@ -99,7 +99,7 @@ parts+=("$zip")
 
 if has_preset dos; then
   dos=$source_name-dos.zip
-  logged dos env -C "$tree" cmake --workflow --preset dos
+  logged dos env -C "$tree" cmake --workflow --preset dos-zip
   cp "$tree/build/dos/$dos" "$out/"
   parts+=("$dos")
 else
