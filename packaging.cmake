@@ -1,4 +1,5 @@
-# What `cmake --install` puts where (the program, the manual page, the licence, the read-me), and
+# What `cmake --install` puts where (the program, the manual pages, the licence, the user's
+# read-me), and
 # for Windows the ZIP made of it (target "zip", preset "zip"). The Debian package is built from
 # debian/ by dpkg-buildpackage, which installs the same files and adds Debian's own.
 
@@ -105,10 +106,17 @@ install(CODE "
       COMMAND_ERROR_IS_FATAL ANY)
   endif()")
 
-# The manual page (configured in CMakeLists.txt), compressed; gzip -n leaves out the file's name
-# and time, so that the same page gives the same bytes.
-execute_process(COMMAND ${TARVEX_GZIP} -9 -n -c ${PROJECT_BINARY_DIR}/tarvex.1
-                OUTPUT_FILE ${PROJECT_BINARY_DIR}/tarvex.1.gz COMMAND_ERROR_IS_FATAL ANY)
-install(FILES ${PROJECT_BINARY_DIR}/tarvex.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The manual pages (configured in CMakeLists.txt), compressed: the English one in man1, the
+# German one in de/man1. gzip -n leaves out the file's name and time, so that the same page gives
+# the same bytes.
+foreach(language_folder "" "de/")
+  execute_process(COMMAND ${TARVEX_GZIP} -9 -n -c ${PROJECT_BINARY_DIR}/${language_folder}tarvex.1
+                  OUTPUT_FILE ${PROJECT_BINARY_DIR}/${language_folder}tarvex.1.gz
+                  COMMAND_ERROR_IS_FATAL ANY)
+  install(FILES ${PROJECT_BINARY_DIR}/${language_folder}tarvex.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/${language_folder}man1)
+endforeach()
+# The user's read-me, not the contributor's README of the source tree.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/doc/README.user.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        RENAME README.md)

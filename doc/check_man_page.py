@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Checks the manual page and the README against the built program: every example call in the
+"""Checks the manual pages and the README against the built program: every example call in a
 page is run and its output compared with what the page says, the two screens are compared line
 by line, and every script example of the page and the README is run and its output compared;
 each of them under a frozen clock and under one that steps a second at every reading, so that
 every calculation writes its running-time line. Then the page as a reader gets it: rendered at
-80 columns, no line wider and no word hyphenated, the sections a German reader looks for in
-their order, a date in the header.
+80 columns, no line wider, no word hyphenated, no opening quotation mark left at a line's end,
+the sections a reader of the page's language looks for in their order, a date in the header.
+In the source, a call written inline (outside an example block) keeps its blanks unbreakable
+("\ "), so that no call is broken across lines.
 
-usage: check_man_page.py --binary PATH --page PATH [--readme PATH]
+usage: check_man_page.py --binary PATH --page PATH [--page PATH ...] [--readme PATH ...]
 
 In an example block (.EX to .EE) a line that begins with "tarvex " is a call, written as a shell
 command line: what the shell would expand (*, ?, [ and bash's !) must be quoted. The text from
@@ -46,9 +48,16 @@ ESCAPE_PATTERN = re.compile("|".join(re.escape(e) for e in ESCAPES))
 # What a shell expands in an unquoted word: file name patterns, and bash's history.
 SHELL_EXPANDS = re.compile(r"[*?\[!]")
 
-# The sections in the order a German reader looks for them; others may stand between.
-SECTIONS = ["NAME", "ÜBERSICHT", "BESCHREIBUNG", "OPERATOREN", "BEISPIELE", "EXIT-STATUS",
-            "UMGEBUNG", "SIEHE AUCH", "AUTOREN", "FEHLER MELDEN"]
+# For each language of a page (told by the name of its second section): the sections in the
+# order its reader looks for them, others may stand between; and its opening quotation mark.
+LANGUAGES = {
+    "ÜBERSICHT": (["NAME", "ÜBERSICHT", "BESCHREIBUNG", "OPERATOREN", "BEISPIELE", "EXIT-STATUS",
+                   "UMGEBUNG", "SIEHE AUCH", "AUTOREN", "FEHLER MELDEN"], "„"),
+    "SYNOPSIS": (["NAME", "SYNOPSIS", "DESCRIPTION", "OPERATORS", "EXAMPLES", "EXIT STATUS",
+                  "ENVIRONMENT", "SEE ALSO", "AUTHORS", "REPORTING BUGS"], "“"),
+}
+# A call in a macro line's quoted argument with a blank at which the typesetter may break it.
+BREAKABLE_CALL = re.compile(r'^\.[BIR]{1,2} .*"tarvex [^"]*"', re.MULTILINE)
 WIDTH = 80
 # The header's third field: the date of the page's last change.
 HEADER_DATE = re.compile(r'^\.TH \S+ \d+ "?\d{4}-\d\d-\d\d"? ', re.MULTILINE)
@@ -248,11 +257,14 @@ def render(page_path: str):
     return done.stdout.decode("utf-8").splitlines()
 
 
-def check_rendering(rendered):
+def check_rendering(rendered, opening_quote):
     failures = []
     for number, line in enumerate(rendered, 1):
         if len(line) > WIDTH:
             failures.append(f"rendered line {number} is {len(line)} columns wide: {line.strip()}")
+        if line.rstrip().endswith(opening_quote):
+            failures.append(f"rendered line {number} ends in an opening quotation mark: "
+                            f"{line.strip()}")
     for number, (line, following) in enumerate(zip(rendered, rendered[1:]), 1):
         next_word = following.split()[0] if following.split() else ""
         if HYPHENATED.search(line.rstrip()) and next_word[:1].islower():
@@ -261,51 +273,71 @@ def check_rendering(rendered):
     return failures
 
 
-def check_layout(page: str):
+def page_sections(page: str):
+    return [unescape(line[4:].strip('"'), 0) for line in page.splitlines()
+            if line.startswith(".SH ")]
+
+
+def check_layout(page: str, sections):
     failures = []
     if not HEADER_DATE.search(page):
         failures.append(".TH has no date (YYYY-MM-DD) as its third field")
-    found = [unescape(line[4:].strip('"'), 0) for line in page.splitlines()
-             if line.startswith(".SH ")]
-    required = [name for name in found if name in SECTIONS]
-    if required != SECTIONS:
-        failures.append(f"sections {required}, wanted {SECTIONS} in this order")
+    required = [name for name in page_sections(page) if name in sections]
+    if required != sections:
+        failures.append(f"sections {required}, wanted {sections} in this order")
+    for call in BREAKABLE_CALL.finditer(page):
+        failures.append(f"a call that may break across lines (write its blanks as \\ ): "
+                        f"{call.group(0)}")
     return failures
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--page", required=True)
-    parser.add_argument("--readme")
-    options = parser.parse_args()
-    with open(options.page, encoding="ascii") as handle:
+def check_page(binary: str, page_path: str):
+    """The failures of one page (None for each check that passed)."""
+    with open(page_path, encoding="ascii") as handle:
         page = handle.read()
-    if not faketime_present():
-        sys.exit("libfaketime is needed to run the examples under their clocks "
-                 "(Debian package faketime)")
-
-    # One entry a check: the failure's text, or None.
+    found = page_sections(page)
+    if len(found) < 2 or found[1] not in LANGUAGES:
+        return [f"{page_path}: the second section, {found[1:2]}, tells no language I know"]
+    sections, opening_quote = LANGUAGES[found[1]]
     results = []
     for clock in CLOCKS:
         for label, start, lines in read_blocks(page):
             if label == "not run":
                 continue
             if label:
-                results.append(check_screen(options.binary, start, label, lines, clock))
+                results.append(check_screen(binary, start, label, lines, clock))
             elif any(line.startswith("$ ") for line in lines):
-                results.append(check_script(options.binary, f"line {start}", lines, clock))
+                results.append(check_script(binary, f"line {start}", lines, clock))
             else:
                 for number, call, expected in read_examples(start, lines):
-                    results.append(check_example(options.binary, number, call, expected, clock))
-        if options.readme:
-            with open(options.readme, encoding="utf-8") as handle:
-                readme = handle.read()
-            for start, lines in readme_scripts(readme):
-                results.append(check_script(options.binary, f"README line {start}", lines,
-                                            clock))
-    for problems in (check_layout(page), check_rendering(render(options.page))):
+                    results.append(check_example(binary, number, call, expected, clock))
+    for problems in (check_layout(page, sections),
+                     check_rendering(render(page_path), opening_quote)):
         results.append("\n".join(problems) or None)
+    return [result and f"{page_path}: {result}" for result in results]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--page", required=True, action="append")
+    parser.add_argument("--readme", action="append", default=[])
+    options = parser.parse_args()
+    if not faketime_present():
+        sys.exit("libfaketime is needed to run the examples under their clocks "
+                 "(Debian package faketime)")
+
+    # One entry a check: the failure's text, or None.
+    results = []
+    for page_path in options.page:
+        results.extend(check_page(options.binary, page_path))
+    for readme_path in options.readme:
+        with open(readme_path, encoding="utf-8") as handle:
+            readme = handle.read()
+        for clock in CLOCKS:
+            for start, lines in readme_scripts(readme):
+                results.append(check_script(options.binary, f"{readme_path} line {start}", lines,
+                                            clock))
     failures = [result for result in results if result]
     for failure in failures:
         print(failure)
