@@ -19,6 +19,12 @@ if [ $# -ne 1 ]; then
   echo "usage: $0 OUTDIR" >&2; exit 2
 fi
 checkout=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
+work=$checkout/build/release-tree
+# dpkg-buildflags maps the build folder out of the debug information only where its path has none
+# of these characters; elsewhere the path would reach the program's build ID in the .deb.
+if [[ $work =~ [^-+:.0-9a-zA-Z~/_] ]]; then
+  echo "$0: the path $work has a character that the Debian build leaves in the package" >&2; exit 2
+fi
 mkdir -p "$1"
 out=$(cd "$1" && pwd)
 # A file left from another run would be listed in SHA256SUMS as if it were of this one.
@@ -32,12 +38,6 @@ fi
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 version=$(git -C "$checkout" show HEAD:CMakeLists.txt | sed -n 's/^project(tarvex VERSION \([0-9.]*\) .*/\1/p')
 source_name=tarvex-$version
-work=$checkout/build/release-tree
-# dpkg-buildflags maps the build folder out of the debug information only where its path has none
-# of these characters; elsewhere the path would reach the program's build ID in the .deb.
-if [[ $work =~ [^-+:.0-9a-zA-Z~/_] ]]; then
-  echo "$0: the path $work has a character that the Debian build leaves in the package" >&2; exit 2
-fi
 rm -rf "$work"
 mkdir -p "$work"
 git -C "$checkout" archive --format=tar --prefix="$source_name/" HEAD | tar -x -C "$work"
