@@ -14,12 +14,6 @@ add_custom_command(TARGET tarvex POST_BUILD
   COMMENT "Writing TARVEX.COM"
   VERBATIM)
 
-# Until the x87's own rounding of float and double lands, the start-up's guard against excess
-# precision is passed on this build alone (only that file sees it; fast_float still sees the
-# compiler's evaluation method and keeps off its fast path).
-set_source_files_properties(numeric/x87/fp_environment.cpp TARGET_DIRECTORY tarvex_core
-                            PROPERTIES COMPILE_OPTIONS "-U__FLT_EVAL_METHOD__;-D__FLT_EVAL_METHOD__=0")
-
 # The program's size and the stack's room, printed, and held to at least 4 KiB.
 enable_testing()
 add_test(NAME dos_stack_room
@@ -30,3 +24,20 @@ add_test(NAME dos_stack_room
 if(EXISTS ${PROJECT_SOURCE_DIR}/tests/dos/CMakeLists.txt)
   add_subdirectory(tests/dos)
 endif()
+
+# The stack-probe build (tools/dos_stack_probe.cpp): STACKPRB.COM, TARVEX.COM that writes the
+# deepest stack of its run after its output; built with the program, so that it keeps building.
+add_executable(tarvex_stack_probe front/main.cpp platform/start_dos.cpp
+               tools/dos_stack_probe.cpp)
+target_compile_options(tarvex_stack_probe PRIVATE ${TARVEX_LEAN_FLAGS})
+target_link_libraries(tarvex_stack_probe PRIVATE tarvex_core)
+set_target_properties(tarvex_stack_probe PROPERTIES OUTPUT_NAME stack_probe.elf
+                      LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/tarvex_com.ld)
+target_link_options(tarvex_stack_probe PRIVATE -T ${PROJECT_SOURCE_DIR}/platform/tarvex_com.ld
+                    -Wl,--no-warn-rwx-segments -Wl,--build-id=none
+                    -Wl,--wrap=main -Wl,--wrap=_Z7end_run9exit_code)
+add_custom_command(TARGET tarvex_stack_probe POST_BUILD
+  COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:tarvex_stack_probe>
+          ${PROJECT_BINARY_DIR}/STACKPRB.COM
+  BYPRODUCTS ${PROJECT_BINARY_DIR}/STACKPRB.COM
+  VERBATIM)

@@ -14,10 +14,10 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "platform/charset_conversion.h"
-#include "platform/cp437_glyphs.h"
-#include "platform/locale_charset.h"
-#include "platform/terminal_glyphs.h"
+#include "display/charset_conversion.h"
+#include "display/cp437_glyphs.h"
+#include "display/locale_charset.h"
+#include "display/terminal_glyphs.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "platform/cp437_glyphs.h"
+#include "display/cp437_glyphs.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 """How terminals show code page 437 bytes, spelled independently of the program: the glyph from
 Python's cp437 codec (the Unicode mapping file VENDORS/MICSFT/PC/CP437.TXT), its bytes in an
 8-bit character set from Python's codec of that set, and the ASCII form by the rule stated in
-platform/cp437_glyphs.h, derived here from the Unicode character database."""
+display/cp437_glyphs.h, derived here from the Unicode character database."""
 import unicodedata
 
 # The German transliteration, and the Latin letters that have no decomposition to drop a mark

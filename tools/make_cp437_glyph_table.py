@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes platform/cp437_glyph_table.h: the glyph of each byte 0x80 to 0xFF of code page 437.
+"""Writes display/cp437_glyph_table.h: the glyph of each byte 0x80 to 0xFF of code page 437.
 
 The code points come from Python's cp437 codec, which is generated from the Unicode Consortium's
 mapping file VENDORS/MICSFT/PC/CP437.TXT (the codec's own header names it; this script checks
@@ -9,7 +9,7 @@ import encodings.cp437
 from pathlib import Path
 
 MAPPING_FILE = "VENDORS/MICSFT/PC/CP437.TXT"
-TARGET = Path("platform/cp437_glyph_table.h")
+TARGET = Path("display/cp437_glyph_table.h")
 
 
 def main():

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "cp437_expected.h"
-#include "platform/charset_conversion.h"
+#include "display/charset_conversion.h"
 
 namespace {
 
@@ -21,6 +21,11 @@ bool c_library_knows(const char* name) {
   if (descriptor == reinterpret_cast<iconv_t>(-1)) return false;
   iconv_close(descriptor);
   return true;
+}
+
+// The program keeps its one conversion until it exits; a test closes each of its own.
+void close_for_test(charset_conversion conversion) {
+  if (conversion.descriptor != nullptr) iconv_close(conversion.descriptor);
 }
 
 class EveryUpperByte : public testing::TestWithParam<std::size_t> {};
@@ -41,7 +46,7 @@ TEST_P(EveryUpperByte, InTheSet) {
       EXPECT_EQ(glyph.columns, 1u);
     }
   }
-  close_charset_conversion(conversion);
+  close_for_test(conversion);
 }
 
 std::string test_name_of(const testing::TestParamInfo<std::size_t>& info) {
@@ -74,7 +79,7 @@ TEST(CharsetConversion, WhichSetsOpen) {
     const charset_conversion conversion = open_charset_conversion(c.name);
     EXPECT_EQ(conversion.descriptor != nullptr, c.extends_ascii && c_library_knows(c.name))
         << '"' << c.name << '"';
-    close_charset_conversion(conversion);
+    close_for_test(conversion);
   }
 }
 
@@ -85,7 +90,7 @@ TEST(CharsetConversion, AsciiLacksEveryGlyph) {
   for (unsigned byte = 0x80; byte < 0x100; ++byte) {
     EXPECT_FALSE(charset_glyph(ascii, static_cast<unsigned char>(byte), glyph)) << byte;
   }
-  close_charset_conversion(ascii);
+  close_for_test(ascii);
   EXPECT_FALSE(charset_glyph(charset_conversion{nullptr}, 0x84, glyph));
 }
 
@@ -96,7 +101,7 @@ TEST(CharsetConversion, AWiderSet) {
   const charset_conversion gb18030 = open_charset_conversion("GB18030");
   ASSERT_TRUE(charset_glyph(gb18030, 0x84, glyph));
   EXPECT_EQ(std::string(glyph.bytes, glyph.size), "\x81\x30\x8A\x31");  // ä
-  close_charset_conversion(gb18030);
+  close_for_test(gb18030);
 }
 
 struct locale_data_case {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cp437_expected.h"
-#include "platform/cp437_glyphs.h"
+#include "display/cp437_glyphs.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/locale_charset.h"
+#include "display/locale_charset.h"
 
 namespace {
 

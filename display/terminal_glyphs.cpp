@@ -1,9 +1,9 @@
 // The bytes for a terminal that is not UTF-8: glyphs of its own set or ASCII forms, rows kept.
-#include "platform/terminal_glyphs.h"
+#include "display/terminal_glyphs.h"
 
 #include <cstring>
 
-#include "platform/cp437_glyphs.h"
+#include "display/cp437_glyphs.h"
 #include "platform/expects.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // iconv and the locale's character set, found in the C library at their first use.
-#include "platform/charset_conversion.h"
+#include "display/charset_conversion.h"
 
 #include <cstring>
 #include <dlfcn.h>
 #include <langinfo.h>
 #include <locale.h>
 
-#include "platform/cp437_glyphs.h"
+#include "display/cp437_glyphs.h"
 
 namespace {
 
@@ -98,10 +98,6 @@ charset_conversion open_charset_conversion(const char* name) {
     return {nullptr};
   }
   return {descriptor};
-}
-
-void close_charset_conversion(charset_conversion conversion) {
-  if (conversion.descriptor != nullptr) c_library().iconv_close(conversion.descriptor);
 }
 
 bool charset_glyph(charset_conversion conversion, unsigned char byte, terminal_glyph& glyph) {

@@ -1,5 +1,5 @@
 // The locale's character set, as the C library would take it from the environment.
-#include "platform/locale_charset.h"
+#include "display/locale_charset.h"
 
 namespace {
 
@@ -65,8 +65,9 @@ locale_charset charset_of_locale(const char* lc_all, const char* lc_ctype, const
   const char* const charset = mark == end ? end : mark + 1;
   const char* charset_end = charset;
   while (charset_end != end && *charset_end != '@') ++charset_end;
-  // No character set in the name, or a name with a slash (a locale's folder, which the C library
-  // loads): the locale's data says which.
+  // No character set in the name: the locale's data says which. A name with a slash (a locale's
+  // folder given by path) goes there too; Debian 12's C library refuses such names, so the
+  // terminal receives the ASCII forms.
   if (mark == end || *mark != '.' || charset == charset_end) {
     return {locale_charset_kind::of_locale, name, length};
   }

@@ -1,10 +1,10 @@
 // The code page 437 glyphs in UTF-8 and UTF-16, and their ASCII forms.
-#include "platform/cp437_glyphs.h"
+#include "display/cp437_glyphs.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "platform/cp437_glyph_table.h"
+#include "display/cp437_glyph_table.h"
 #include "platform/expects.h"
 
 namespace {

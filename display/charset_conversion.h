@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <iconv.h>
 
-#include "platform/terminal_glyphs.h"
+#include "display/terminal_glyphs.h"
 
 // A conversion from UTF-8 into one character set; a null descriptor converts nothing.
 struct charset_conversion {
@@ -19,8 +19,6 @@ struct charset_conversion {
 // library does not know the set, or where the set does not write the bytes 1 to 0x7F as
 // themselves (UTF-16, EBCDIC), which the console writes untranslated.
 charset_conversion open_charset_conversion(const char* name);
-
-void close_charset_conversion(charset_conversion conversion);
 
 // The upper byte's glyph in the set, one column wide; false where the set lacks it, the C
 // library would write it only approximately, or its bytes exceed longest_terminal_glyph.
