@@ -36,7 +36,26 @@ execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=include
 set(CMAKE_C_FLAGS_INIT "-nostdinc -isystem ${tarvex_gcc_include} -isystem ${tarvex_musl_include}")
 set(CMAKE_CXX_FLAGS_INIT
     "-nostdinc${tarvex_cxx_header_flags} -isystem ${CMAKE_CURRENT_LIST_DIR}/musl_include -isystem ${tarvex_musl_include}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -specs=${tarvex_musl_library}/musl-gcc.specs")
+# The program stays position-independent, so that its addresses are randomised like every other
+# program's: a static one relocates itself (musl's rcrt1.o), for about 900 instructions a run.
+# musl's specs file knows -static alone; its copy in the build folder takes -static-pie too.
+file(READ ${tarvex_musl_library}/musl-gcc.specs tarvex_specs)
+set(tarvex_start_file "%{!shared: ${tarvex_musl_library}/Scrt1.o}")
+set(tarvex_static_option "%{static:-static}")
+string(FIND "${tarvex_specs}" "${tarvex_start_file}" tarvex_start_file_at)
+string(FIND "${tarvex_specs}" "${tarvex_static_option}" tarvex_static_option_at)
+if(tarvex_start_file_at EQUAL -1 OR tarvex_static_option_at EQUAL -1)
+  message(FATAL_ERROR "${tarvex_musl_library}/musl-gcc.specs has changed: its start file or its "
+                      "-static are not where this toolchain adds -static-pie")
+endif()
+string(REPLACE "${tarvex_start_file}"
+       "%{static-pie: ${tarvex_musl_library}/rcrt1.o;!shared: ${tarvex_musl_library}/Scrt1.o}"
+       tarvex_specs "${tarvex_specs}")
+string(REPLACE "${tarvex_static_option}"
+       "${tarvex_static_option} %{static-pie:-static -pie --no-dynamic-linker -z text}"
+       tarvex_specs "${tarvex_specs}")
+file(WRITE ${CMAKE_BINARY_DIR}/musl-static-pie.specs "${tarvex_specs}")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-pie -specs=${CMAKE_BINARY_DIR}/musl-static-pie.specs")
 
 set(CMAKE_FIND_ROOT_PATH ${tarvex_musl_library})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
