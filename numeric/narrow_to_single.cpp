@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "numeric/float_fault.h"
+#include "numeric/own_precision.h"
 
 namespace {
 
@@ -20,5 +21,5 @@ float narrow_to_single(double value) {
   // Between the largest single and the bound the value rounds down to the largest single;
   // spelled out, since a conversion of a value above FLT_MAX is not defined by the language.
   if (magnitude > FLT_MAX) return value < 0 ? -FLT_MAX : FLT_MAX;
-  return static_cast<float>(value);
+  return own_precision(static_cast<float>(value));  // the cast alone need not round on the x87
 }

@@ -9,6 +9,7 @@
 
 #include "numeric/decimal.h"
 #include "numeric/format_integer.h"
+#include "numeric/own_precision.h"
 
 namespace {
 
@@ -83,7 +84,9 @@ double nearest_double(const decimal& number) {
   for (unsigned i = 0; i < exponent.size; ++i) text[size++] = exponent.bytes[i];
 
   double magnitude = 0;
+  const saved_precision saved = begin_double_precision();
   fast_float::from_chars(text, text + size, magnitude);
+  end_double_precision(saved, magnitude);
   return number.negative ? -magnitude : magnitude;
 }
 

@@ -1,15 +1,12 @@
-# Linux i386: Debian's i686 cross compiler; the programs run natively on an x86-64 host with the
-# i386 C library installed. Double and float arithmetic on SSE2, so that no double carries the
-# x87's excess precision; only the extended type uses the x87. time_t is 64 bits wide, as on
-# every 32-bit target (CMakeLists.txt).
+# Linux i386: Debian's i686 cross compiler with its own defaults (-march=i686, no SSE: doubles and
+# floats on the x87, FLT_EVAL_METHOD 2); the programs run natively on an x86-64 host with the
+# i386 C library installed. time_t is 64 bits wide, as on every 32-bit target (CMakeLists.txt).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
 set(tarvex_triple i686-linux-gnu)
 include(${CMAKE_CURRENT_LIST_DIR}/debian_cross.cmake)
 
-set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
-set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 # The test programs carry their C++ run time, so that the host needs only the i386 C library.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libstdc++ -static-libgcc")
 

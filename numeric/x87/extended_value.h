@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "numeric/extended_fields.h"
+#include "numeric/own_precision.h"
 
 static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381,
               "the x87 representation needs long double in the 80-bit extended format");
@@ -67,8 +68,8 @@ constexpr extended extended_divide(extended a, extended b) {
 }
 
 // One rounding from extended to double, to nearest with ties to even; beyond the double range
-// an infinity.
-constexpr double double_of(extended x) { return static_cast<double>(x.value); }
+// an infinity. The cast alone need not round where doubles are computed on the x87.
+constexpr double double_of(extended x) { return own_precision(static_cast<double>(x.value)); }
 
 // The whole part towards zero as an int; beyond the int range the nearest end of it, a NaN 0.
 constexpr int int_toward_zero(extended x) {

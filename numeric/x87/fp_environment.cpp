@@ -1,13 +1,9 @@
 // The floating-point settings of the run on the x87 (and SSE), made to hold at start-up.
 #include "numeric/fp_environment.h"
 
-#include <cfloat>
-
-// Doubles and singles must be rounded to their own precision at every step, as SSE2 does; the
-// x87's excess precision (a 32-bit x86 build without -msse2 -mfpmath=sse) would change results.
-#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
-#error "double and float arithmetic must not carry excess precision (on i386: -msse2 -mfpmath=sse)"
-#endif
+// Where doubles and singles are computed on the x87 too (FLT_EVAL_METHOD 2), the 64-bit
+// significand serves them as well: each of their results is rounded to its own precision where
+// it is made (numeric/own_precision.h).
 
 namespace {
 

@@ -90,6 +90,10 @@ CASES = [
     root("root: 16 nines carry into a new digit", ["1", "::", "1e24"],
          "1000000000000000000000000.0000"),
     root("root: of zero", ["2", "::", "0"], "0.0000"),
+    # The exponent is 1/3 rounded to double, about 1.85e-17 below a third: 1e300 to it is 1e100
+    # less 1.28e-14 of it (ln 1e300 times that), where an exponent kept at 64 bits gives 1e100.
+    root("root: the index's reciprocal rounded to double", ["3", "::", "1e300"],
+         "9999999999999872" + "0" * 84 + ".0000"),
     root("root: infinite index takes the exponent 0", ["1e999", "::", "8"], "1.0000"),
     root_refused("root: even root of a negative base", ["2", "::", "-8"]),
     root_refused("root: the exponent one third is not whole", ["3", "::", "-27"]),

@@ -97,6 +97,10 @@ TEST(FormatFixed, RaisesNoFloatingPointException) {
       0x7FF0000000000001u, 0xFFFFFFFFFFFFFFFFu, 0x3FF0000000000000u, 0x3FDFFFFFFFFFFFFFu,
   };
   for (const std::uint64_t bits : patterns) {
+    // Where doubles travel through the x87 (FLT_EVAL_METHOD 2), the caller's own load of the
+    // signalling NaN raises the invalid flag before the call; the program never makes a NaN.
+    const bool signalling_nan = bits == 0x7FF0000000000001u;
+    if (FLT_EVAL_METHOD != 0 && signalling_nan) continue;
     std::feclearexcept(FE_ALL_EXCEPT);
     for (unsigned decimals = 0; decimals <= max_fixed_decimals; ++decimals) {
       (void)format_fixed(std::bit_cast<double>(bits), decimals);

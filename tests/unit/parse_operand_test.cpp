@@ -186,6 +186,13 @@ const operand_case hard_rounding_cases[] = {
     {"999999999999999999999999e-300", 0x1.1ba03f5b21000p-917},
     {"999999999999999999999999e284", 0x1.1ccf385ebc8a0p+1023},
     {"999999999999999999999999e285", infinity},
+    // A few digits times an exact power of ten: a product that, formed at the x87's 64 bits,
+    // lands on a half-way point between two doubles and would be rounded a second time.
+    {"10375e22", 0x1.5747ab143e353p+86},
+    {"14201e22", 0x1.d5df261a59d63p+86},
+    {"43683e21", 0x1.2111e16678569p+85},
+    {"193839e20", 0x1.008b353168043p+84},
+    {"969195e19", 0x1.008b353168043p+83},
 };
 
 TEST(ParseOperand, HardRoundingCases) {

@@ -1,0 +1,63 @@
+// Rounding to a double's or a single's own precision where the x87 would hold the value at 64
+// bits: products whose 64-bit result is not a double or a single, and the extended quotient
+// rounded to double. Compared with ==, which sees a value kept in a register unrounded.
+#include <gtest/gtest.h>
+
+#include "numeric/extended.h"
+#include "numeric/own_precision.h"
+
+namespace {
+
+// Operands read through volatile, so that the compiler cannot fold the products.
+template <typename T>
+T opaque(T value) {
+  volatile T stored = value;
+  return stored;
+}
+
+struct double_case {
+  double a;
+  double b;
+  double product;  // rounded once to double
+};
+
+// (1 + 2^-27)^2 = 1 + 2^-26 + 2^-54 is held exactly at 64 bits; as a double it is 1 + 2^-26.
+const double_case double_cases[] = {
+    {1 + 0x1p-27, 1 + 0x1p-27, 1 + 0x1p-26},
+    {1 + 0x1p-27, -(1 + 0x1p-27), -(1 + 0x1p-26)},
+    {0x1p-1001, 0x1p-74, 0},            // half the smallest subnormal: ties to the even 0
+    {0x1p+1000, 0x1p+24, __builtin_inf()},  // beyond the double range
+};
+
+TEST(OwnPrecision, DoubleProducts) {
+  for (const double_case& c : double_cases) {
+    const double product = own_precision(opaque(c.a) * opaque(c.b));
+    EXPECT_TRUE(product == c.product) << std::hexfloat << c.a << " * " << c.b;
+  }
+}
+
+struct single_case {
+  float a;
+  float b;
+  float product;  // rounded once to single
+};
+
+const single_case single_cases[] = {
+    {1 + 0x1p-12f, 1 + 0x1p-12f, 1 + 0x1p-11f},
+    {0x1p-100f, 0x1p-50f, 0},                 // half the smallest subnormal: ties to the even 0
+    {0x1p+100f, 0x1p+28f, __builtin_inff()},  // beyond the single range
+};
+
+TEST(OwnPrecision, SingleProducts) {
+  for (const single_case& c : single_cases) {
+    const float product = own_precision(opaque(c.a) * opaque(c.b));
+    EXPECT_TRUE(product == c.product) << std::hexfloat << c.a << " * " << c.b;
+  }
+}
+
+TEST(OwnPrecision, ExtendedQuotientToDouble) {
+  const double third = double_of(extended_divide(opaque(1.0), opaque(3.0)));
+  EXPECT_TRUE(third == 0x1.5555555555555p-2);
+}
+
+}  // namespace
