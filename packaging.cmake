@@ -12,6 +12,44 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${PROJECT_SOURCE_DIR}/debian/changelog ${PROJECT_SOURCE_DIR}/LICENSE
              ${PROJECT_SOURCE_DIR}/packaging/windows/LIESMICH.txt)
 
+if(TARVEX_DOS)
+  # TARVEX.COM, the licence and a German read-me side by side in the folder TARVEX of the DOS
+  # archive (target "zip", preset "dos-zip"), every name in DOS's 8.3 form. The texts are DOS
+  # text files: code page 437, CR LF, readable with TYPE.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${PROJECT_SOURCE_DIR}/packaging/dos/LIESMICH.TXT)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  foreach(text LICENSE packaging/dos/LIESMICH.TXT)
+    get_filename_component(name ${text} NAME_WE)
+    file(READ ${PROJECT_SOURCE_DIR}/${text} content)
+    string(CONFIGURE "${content}" content @ONLY)
+    file(WRITE ${PROJECT_BINARY_DIR}/${name}.utf-8.txt "${content}")
+    execute_process(COMMAND ${Python3_EXECUTABLE} -c
+      "import sys; text = open(sys.argv[1], encoding='utf-8', newline='').read(); open(sys.argv[2], 'wb').write(text.replace('\\n', '\\r\\n').encode('cp437'))"
+      ${PROJECT_BINARY_DIR}/${name}.utf-8.txt ${PROJECT_BINARY_DIR}/${name}.TXT
+      COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+  install(FILES ${TARVEX_COM} ${PROJECT_BINARY_DIR}/LICENSE.TXT ${PROJECT_BINARY_DIR}/LIESMICH.TXT
+          DESTINATION TARVEX)
+
+  # The archive packs what `cmake --install` installs, its members in a fixed order, every time
+  # SOURCE_DATE_EPOCH's (the DOS time, which is local, as UTC's).
+  set(dos_zip_file ${PROJECT_BINARY_DIR}/tarvex-${PROJECT_VERSION}-dos.zip)
+  set(dos_zip_stage ${PROJECT_BINARY_DIR}/zip-stage)
+  set(at_packages_time ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${tarvex_source_date_epoch} TZ=UTC0)
+  add_custom_command(OUTPUT ${dos_zip_file}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${dos_zip_stage}
+    COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${dos_zip_stage}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${dos_zip_stage} ${at_packages_time}
+            ${CMAKE_COMMAND} -E tar cf ${dos_zip_file} --format=zip --
+            TARVEX/TARVEX.COM TARVEX/LICENSE.TXT TARVEX/LIESMICH.TXT
+    DEPENDS tarvex ${PROJECT_BINARY_DIR}/LICENSE.TXT ${PROJECT_BINARY_DIR}/LIESMICH.TXT
+    COMMENT "Packing tarvex-${PROJECT_VERSION}-dos.zip"
+    VERBATIM)
+  add_custom_target(zip DEPENDS ${dos_zip_file})
+  return()
+endif()
+
 if(WIN32)
   # Writes a text file of the source tree with CR LF line ends, the way Windows reads text.
   function(tarvex_write_crlf source destination)
