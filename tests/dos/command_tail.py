@@ -1,7 +1,8 @@
 """A DOS command tail and the argument vector that the program's start-up splits it into: blanks
 and tabs separate, double quotes group, and backslashes escape a quote as the Windows C library
 reads them (2n backslashes and a quote: n backslashes and the quote groups; 2n+1: n backslashes
-and a quote as a letter; other backslashes are letters)."""
+and a quote as a letter; other backslashes are letters; two quotes in quotes: a quote, and the
+quotes end)."""
 
 # DOS keeps a command tail of at most 126 bytes before its closing CR.
 TAIL_LIMIT = 126
@@ -36,7 +37,12 @@ def split_tail(tail: bytes) -> list:
                     word += b"\\" * count
                 continue
             if tail[i] == 0x22:
-                quoted = not quoted
+                if quoted and tail[i + 1:i + 2] == b'"':
+                    word.append(0x22)  # "" in quotes: a quote, and the quotes end
+                    i += 1
+                    quoted = False
+                else:
+                    quoted = not quoted
             else:
                 word.append(tail[i])
             i += 1

@@ -29,6 +29,9 @@ MODE_CLOSED     equ 1   ; no handle at all
 MODE_CONSOLE    equ 2   ; the launcher's own (the console), on a cleared screen
 MODE_AS_OUTPUT  equ 3   ; standard error only: the same handle as standard output
 
+TIMED           equ 1   ; the reading's time was given
+CHECKED         equ 2   ; and its date again after it
+
 start:
         mov sp, stack_top
         mov ah, 0x4A                    ; keep only this program's memory, for the child
@@ -115,6 +118,7 @@ redirect:
         call direct_handle
 
         mov byte [date_readings], 0
+        mov byte [reading_state], 0
         mov byte [time_readings], 0
         mov word [reading], record + CLOCK
         mov al, [record + READINGS]
@@ -268,7 +272,9 @@ direct_handle:
         ret
 
 ; The child's INT 21h: the date and the time from the record's readings, every other call to DOS.
-; A time reading moves on to the next reading, until the last, which stays.
+; The program reads the clock as a date, a time and the date again (to see whether midnight came
+; between): the date after a time belongs to the same reading, and the next date starts the next
+; reading, until the last, which stays.
 int21_hook:
         cmp ah, 0x2A
         je .date
@@ -276,26 +282,34 @@ int21_hook:
         je .time
         jmp far [cs:old_int21]
 .date:
+        inc byte [cs:date_readings]
+        test byte [cs:reading_state], CHECKED
+        jz .same_reading
+        cmp byte [cs:readings_left], 1
+        jbe .same_reading
+        dec byte [cs:readings_left]
+        add word [cs:reading], 8
+.same_reading:
+        test byte [cs:reading_state], TIMED
+        mov byte [cs:reading_state], 0
+        jz .answer_date
+        mov byte [cs:reading_state], CHECKED
+.answer_date:
         push si
         mov si, [cs:reading]
         mov cx, [cs:si]
         mov dx, [cs:si + 2]
         mov al, [cs:si + 4]
-        inc byte [cs:date_readings]
         pop si
         iret
 .time:
+        inc byte [cs:time_readings]
+        mov byte [cs:reading_state], TIMED
         push si
         mov si, [cs:reading]
         mov cx, [cs:si + 5]
         mov dh, [cs:si + 7]
         mov dl, 0
-        inc byte [cs:time_readings]
-        cmp byte [cs:readings_left], 1
-        jbe .last
-        dec byte [cs:readings_left]
-        add word [cs:reading], 8
-.last:
         pop si
         iret
 
@@ -314,6 +328,7 @@ saved_output:   dw 0
 saved_error:    dw 0
 reading:        dw 0
 readings_left:  db 0
+reading_state:  db 0
 date_readings:  db 0
 time_readings:  db 0
                 align 2

@@ -21,6 +21,7 @@ READINGS = [
     (b'a\\"b', [b'a"b']),                 # one before a quote: the quote is a letter
     (b'a\\\\\\"b', [b'a\\"b']),           # three: one, and a letter quote
     (b'"a\\"b"', [b'a"b']),
+    (b'"a""b c"', [b'a"b', b'c']),         # two quotes in quotes: a letter, the quotes end
 ]
 
 VECTORS = [
