@@ -133,10 +133,11 @@ def from_table(c):
 
 
 def table_rows():
-    """(rows to run, [(row name, reason)] not run). A row that becomes the same DOS run as one
-    before it (an argument 0 of its own, which DOS replaces) runs once."""
+    """(rows to run, [(row name, reason)] not run, the table's size). A row that becomes the same
+    DOS run as one before it (an argument 0 of its own, which DOS replaces) runs once."""
     rows, left_out, seen = [], [], {}
-    for c in load_table():
+    table = load_table()
+    for c in table:
         row, why = from_table(c)
         if row is not None:
             key = (row.tail, row.out, row.err, row.clock, row.stdout, row.stderr, row.code)
@@ -147,7 +148,7 @@ def table_rows():
             left_out.append((c.name, why))
         else:
             rows.append(row)
-    return rows, left_out
+    return rows, left_out, len(table)
 
 
 def blank_screen():

@@ -204,7 +204,7 @@ def main():
     parser.add_argument("-v", dest="verbose", action="store_true")
     options = parser.parse_args()
 
-    rows, left_out = dos_rows.table_rows()
+    rows, left_out, table_size = dos_rows.table_rows()
     rows = [row for row in rows + dos_rows.DOS_ROWS if options.filter in row.name]
     with tempfile.TemporaryDirectory(prefix="tarvex-dos-") as folder:
         work = Path(folder)
@@ -246,7 +246,7 @@ def main():
         for name, why in left_out:
             print("not run on DOS: %s: %s" % (name, why))
     print("%d passed, %d failed; of the end-to-end table %d rows ran, %d not:"
-          % (passed, failed, len(dos_rows.load_table()) - len(left_out), len(left_out)))
+          % (passed, failed, table_size - len(left_out), len(left_out)))
     for why, count in reasons.most_common():
         print("  %4d %s" % (count, why))
     return 1 if failed or not passed else 0
