@@ -14,6 +14,7 @@ E2E = HERE.parent / "e2e"
 sys.path.insert(0, str(E2E))
 from table import (DEFAULT_EPOCH, CLOSING, DOMAIN_REPORT, USAGE_STDERR, USAGE_STDOUT,  # noqa: E402
                    after_rows, dos)
+from cases_counts import lotto_row  # noqa: E402
 from cases_front import help_stderr  # noqa: E402
 
 from command_tail import TAIL_LIMIT, tail_of  # noqa: E402
@@ -49,6 +50,9 @@ class DosRow:
     screen: list | None = None  # a console row: the text rows it leaves, and the cursor
     cursor: tuple | None = None  # (column, row)
     stored: int | None = None   # a file on the nearly full disk holds this many bytes of it
+    # A scripted clock: each date or time call of the program takes the next of these seconds
+    # (the last stays), in place of the clock's readings
+    script: list | None = None
 
 
 def load_table():
@@ -210,6 +214,8 @@ def raw(name, tail: bytes, text: str, **fields):
 longest_operand = b"0" * (TAIL_LIMIT - len(b"  + 4") - 1) + b"7"
 assert len(b" " + longest_operand + b" + 4") == TAIL_LIMIT
 
+JUNE_2040 = calendar.timegm((2040, 6, 1, 0, 0, 0))
+
 DOS_ROWS = [
     # The console: both streams in the order they reach the screen, the letters in code page
     # 437, the cursor where the run leaves it.
@@ -233,6 +239,16 @@ DOS_ROWS = [
            err=(FILE, NEARLY_FULL_DRIVE), stored=NEARLY_FULL_ROOM),
     DosRow("DOS: result onto a full disk, the closing line beside it", b" 3 :: 27",
            stderr=CLOSING, out=(FILE, FULL_DRIVE)),
+    # A reading across midnight: the date, the time a second before, the new date, then the
+    # new day's time (the program reads the time again where the date moved on). Taken as the
+    # new date with its own time: the draw of 2040-06-01 00:00, and the running time since the
+    # reading before.
+    DosRow("DOS clock: the first reading across midnight", b" L",
+           stderr=after_rows(lotto_row(6, 8, 10, 21, 32, 44)),
+           script=[JUNE_2040 - 1, JUNE_2040 - 1, JUNE_2040, JUNE_2040]),
+    DosRow("DOS clock: the draw's reading across midnight", b" L",
+           stderr=dos(lotto_row(6, 8, 10, 21, 32, 44) + "\t\t\t Zeit: 1 Sek.\n") + CLOSING,
+           script=[JUNE_2040 - 1] * 5 + [JUNE_2040] * 2),
     # Tails spelled by hand, as a person types them.
     raw("DOS tail: 126 bytes, the longest", b" " + longest_operand + b" + 4", "11.00"),
     raw("DOS tail: no blank after the name", b"3 + 4", "7.00"),

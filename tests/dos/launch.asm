@@ -1,25 +1,26 @@
-; Runs a list of cases in one DOS session: for each 256-byte record of CASES.BIN after the first
+; Runs a list of cases in one DOS session: for each 512-byte record of CASES.BIN after the first
 ; (which names the program to run), it makes files (or the console, or nothing) handles 1 and 2,
 ; runs the program with the record's command tail while it answers the program's clock readings
 ; (INT 21h AH=2Ah and AH=2Ch) from the record, restores its own handles, and appends the exit
 ; code to EXITS.BIN. COMMAND.COM cannot redirect handle 2, and DOSBox's clock runs on: hence this.
 ;
 ; A record: the command tail (length, text, CR: 128 bytes), then how standard output and
-; standard error go (a byte each: MODE_*), the number of clock readings (1 to 7), a byte unused,
-; the two paths (32 bytes each, ASCIIZ), the readings (8 bytes each: the year as a word, the day,
-; the month, the day of the week, the minute, the hour, the second). A console case leaves its
-; screen (80x25 cells of text memory) and the cursor (column, row) in the file of its first path.
-; Each case appends four bytes to EXITS.BIN: the exit code, how the program ended (AH=4Dh; 0xFF
-; with the error in the first byte where it could not start), how many times the program read
-; the date and the time.
+; standard error go (a byte each: MODE_*), the number of clock readings (1 to 39), whether the
+; clock is scripted (1) or not (0), the two paths (32 bytes each, ASCIIZ), the readings (8 bytes
+; each: the year as a word, the day, the month, the day of the week, the minute, the hour, the
+; second). A console case leaves its screen (80x25 cells of text memory) and the cursor (column,
+; row) in the file of its first path. Each case appends four bytes to EXITS.BIN: the exit code,
+; how the program ended (AH=4Dh; 0xFF with the error in the first byte where it could not
+; start), how many times the program read the date and the time.
         bits 16
         org 0x100
 
-RECORD          equ 256
+RECORD          equ 512
 TAIL            equ 0
 OUT_MODE        equ 128
 ERR_MODE        equ 129
 READINGS        equ 130
+SCRIPTED        equ 131
 OUT_PATH        equ 132
 ERR_PATH        equ 164
 CLOCK           equ 196
@@ -66,11 +67,11 @@ next_case:
         int 0x21
         jc near fail
         mov bx, ax
-        mov ax, [case_index]            ; the record's offset: index * 256
+        mov ax, [case_index]            ; the record's offset: index * 512
         mov dx, ax
-        mov cl, 8
+        mov cl, 9
         shl ax, cl
-        mov cl, 8
+        mov cl, 7
         shr dx, cl
         mov cx, dx
         mov dx, ax
@@ -274,7 +275,8 @@ direct_handle:
 ; The child's INT 21h: the date and the time from the record's readings, every other call to DOS.
 ; The program reads the clock as a date, a time and the date again (to see whether midnight came
 ; between): the date after a time belongs to the same reading, and the next date starts the next
-; reading, until the last, which stays.
+; reading, until the last, which stays. A scripted clock instead answers each call, a date or a
+; time, from the next entry.
 int21_hook:
         cmp ah, 0x2A
         je .date
@@ -283,12 +285,11 @@ int21_hook:
         jmp far [cs:old_int21]
 .date:
         inc byte [cs:date_readings]
+        cmp byte [cs:record + SCRIPTED], 0
+        jne .answer_date
         test byte [cs:reading_state], CHECKED
         jz .same_reading
-        cmp byte [cs:readings_left], 1
-        jbe .same_reading
-        dec byte [cs:readings_left]
-        add word [cs:reading], 8
+        call next_reading
 .same_reading:
         test byte [cs:reading_state], TIMED
         mov byte [cs:reading_state], 0
@@ -301,7 +302,7 @@ int21_hook:
         mov dx, [cs:si + 2]
         mov al, [cs:si + 4]
         pop si
-        iret
+        jmp .answered
 .time:
         inc byte [cs:time_readings]
         mov byte [cs:reading_state], TIMED
@@ -311,7 +312,21 @@ int21_hook:
         mov dh, [cs:si + 7]
         mov dl, 0
         pop si
+.answered:
+        cmp byte [cs:record + SCRIPTED], 0
+        je .done
+        call next_reading
+.done:
         iret
+
+; Moves the clock on to the record's next reading, if there is one.
+next_reading:
+        cmp byte [cs:readings_left], 1
+        jbe .last
+        dec byte [cs:readings_left]
+        add word [cs:reading], 8
+.last:
+        ret
 
 cases_name:     db "CASES.BIN", 0
 exits_name:     db "EXITS.BIN", 0

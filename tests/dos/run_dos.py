@@ -24,8 +24,9 @@ sys.path.insert(0, str(HERE))
 import dos_rows  # noqa: E402
 from dos_rows import AS_OUTPUT, CLOSED, CONSOLE, FILE  # noqa: E402
 
-RECORD = 256
+RECORD = 512
 PATH_FIELD = 32
+MOST_READINGS = (RECORD - 196) // 8
 SCREEN_BYTES = 80 * 25 * 2
 
 # DOSBox with its window and sound drivers that need no display and no sound card, every sound
@@ -88,8 +89,14 @@ def record_of(row, index: int) -> bytes:
         out_path = "S%04d.SCR" % index
     if row.err[0] == FILE:
         err_path = file_name(row.err[1], "E", index)
-    data = (tail.ljust(128, b"\0") + bytes([row.out[0], row.err[0], dos_rows.READINGS, 0])
-            + path_field(out_path) + path_field(err_path) + dos_rows.readings_of(row.clock))
+    if row.script is not None:
+        readings, scripted = b"".join(dos_rows.reading(second) for second in row.script), 1
+    else:
+        readings, scripted = dos_rows.readings_of(row.clock), 0
+    count = len(readings) // 8
+    assert 1 <= count <= MOST_READINGS
+    data = (tail.ljust(128, b"\0") + bytes([row.out[0], row.err[0], count, scripted])
+            + path_field(out_path) + path_field(err_path) + readings)
     return data.ljust(RECORD, b"\0")
 
 
