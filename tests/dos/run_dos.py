@@ -138,12 +138,13 @@ def run_dosbox(options, work: Path, commands: list):
     return run
 
 
-def probe_problem(options, work: Path):
+def probe_problem(options, work: Path, run):
     """Why this DOSBox's x87 cannot run the rows, or None."""
     expected = subprocess.run([options.host_probe], capture_output=True, check=True).stdout
     result = work / "X87PROBE.BIN"
     if not result.exists():
-        return "the x87 probe wrote no results"
+        return "it wrote no results: DOSBox ran no program (exit code %d):\n%s" % (
+            run.returncode, (run.stdout + run.stderr).decode("latin-1")[-2000:])
     got = result.read_bytes()
     if got == expected:
         return None
@@ -227,7 +228,7 @@ def main():
         disk_image(work / "full.img", 0)
         disk_image(work / "nearly.img", dos_rows.NEARLY_FULL_ROOM)
         run = run_dosbox(options, work, commands)
-        problem = probe_problem(options, work)
+        problem = probe_problem(options, work, run)
         if problem:
             print("x87 probe: %s\nThe DOS rows are not run." % problem)
             return 1
