@@ -23,7 +23,10 @@ from command_tail import TAIL_LIMIT, tail_of  # noqa: E402
 PROGRAM_PATH = b"C:\\TARVEX.COM"
 
 # How a handle goes to the program (the launcher's modes).
-FILE, CLOSED, CONSOLE, AS_OUTPUT = range(4)
+FILE, CLOSED, CONSOLE, AS_OUTPUT, READ_ONLY = range(5)
+
+# What a file opened for reading only holds before the run, and still after it.
+READ_ONLY_TEXT = b"kein Schreiben\r\n"
 
 # The drives of the disk images: every cluster taken, and one cluster of 512 bytes left.
 FULL_DRIVE = "A:"
@@ -232,6 +235,14 @@ DOS_ROWS = [
     DosRow("DOS: result to NUL", b" 3 :: 27", stderr=CLOSING, out=(FILE, "NUL")),
     DosRow("DOS: help to NUL", b" /?", code=2, err=(FILE, "NUL")),
     DosRow("DOS: usage, both to NUL", b"", code=1, out=(FILE, "NUL"), err=(FILE, "NUL")),
+    # A handle open for reading only: each write fails (access denied), the file stays.
+    DosRow("DOS: help to a handle for reading only", b" /?", code=2, err=(READ_ONLY,)),
+    DosRow("DOS: result to a handle for reading only, the closing line beside it", b" 3 :: 27",
+           stderr=CLOSING, out=(READ_ONLY,)),
+    DosRow("DOS: fault report to a handle for reading only", b" 1e39 + 1", code=132,
+           err=(READ_ONLY,)),
+    DosRow("DOS: usage, both for reading only", b"", code=1, out=(READ_ONLY,),
+           err=(READ_ONLY,)),
     # A disk that fills up: what fits stays, the other stream and the exit code as they were.
     DosRow("DOS: help onto a full disk", b" /?", code=2, err=(FILE, FULL_DRIVE)),
     DosRow("DOS: help onto a nearly full disk, one buffer fits", b" /?",

@@ -29,6 +29,7 @@ MODE_FILE       equ 0   ; a new file at the path
 MODE_CLOSED     equ 1   ; no handle at all
 MODE_CONSOLE    equ 2   ; the launcher's own (the console), on a cleared screen
 MODE_AS_OUTPUT  equ 3   ; standard error only: the same handle as standard output
+MODE_READ_ONLY  equ 4   ; the file at the path, opened for reading only: every write fails
 
 TIMED           equ 1   ; the reading's time was given
 CHECKED         equ 2   ; and its date again after it
@@ -245,12 +246,21 @@ direct_handle:
         je .close
         cmp al, MODE_AS_OUTPUT
         je .as_output
+        push bx
+        cmp al, MODE_READ_ONLY
+        je .read_only
         cmp al, MODE_FILE
+        pop bx
         jne .keep
         push bx
         mov ah, 0x3C
         xor cx, cx
         int 0x21
+        jmp .opened
+.read_only:
+        mov ax, 0x3D00                  ; an existing file, for reading only
+        int 0x21
+.opened:
         pop cx
         jc fail
         mov bx, ax

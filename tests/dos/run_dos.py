@@ -22,7 +22,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 import dos_rows  # noqa: E402
-from dos_rows import AS_OUTPUT, CLOSED, CONSOLE, FILE  # noqa: E402
+from dos_rows import CONSOLE, FILE, READ_ONLY  # noqa: E402
 
 RECORD = 512
 PATH_FIELD = 32
@@ -89,6 +89,10 @@ def record_of(row, index: int) -> bytes:
         out_path = "S%04d.SCR" % index
     if row.err[0] == FILE:
         err_path = file_name(row.err[1], "E", index)
+    if row.out[0] == READ_ONLY:
+        out_path = "R%04d.TXT" % index
+    if row.err[0] == READ_ONLY:
+        err_path = "R%04d.TXT" % index
     if row.script is not None:
         readings, scripted = b"".join(dos_rows.reading(second) for second in row.script), 1
     else:
@@ -182,6 +186,11 @@ def problems_of(row, index, work: Path, exit_record: bytes):
             problems.append("%s\n    expected %s\n    got      %s" % (what, show(expected),
                                                                       show(got)))
 
+    if READ_ONLY in (row.out[0], row.err[0]):
+        got = (work / ("R%04d.TXT" % index)).read_bytes()
+        if got != dos_rows.READ_ONLY_TEXT:
+            problems.append("the file for reading only\n    expected %s\n    got      %s"
+                            % (show(dos_rows.READ_ONLY_TEXT), show(got)))
     compare("stdout", row.out, "O", row.stdout)
     compare("stderr", row.err, "E", row.stderr)
     if row.screen is not None:
@@ -224,6 +233,9 @@ def main():
             header = path_field(dos_rows.PROGRAM_PATH.decode("ascii")).ljust(RECORD, b"\0")
             (work / "CASES.BIN").write_bytes(header + b"".join(
                 record_of(row, i) for i, row in enumerate(rows, 1)))
+            for i, row in enumerate(rows, 1):
+                if READ_ONLY in (row.out[0], row.err[0]):
+                    (work / ("R%04d.TXT" % i)).write_bytes(dos_rows.READ_ONLY_TEXT)
             commands.append("LAUNCH.COM")
         disk_image(work / "full.img", 0)
         disk_image(work / "nearly.img", dos_rows.NEARLY_FULL_ROOM)
