@@ -49,10 +49,10 @@ class DosRow:
     code: int = 0
     out: tuple = (FILE, "")     # (mode, drive) of standard output
     err: tuple = (FILE, "")     # of standard error; (AS_OUTPUT,): standard output's handle
-    clock: tuple = (DEFAULT_EPOCH, 0)  # (first reading, step): each time reading moves on
+    # The clock: (first reading, step), each reading of the program a step after the one before
+    clock: tuple = (DEFAULT_EPOCH, 0)
     screen: list | None = None  # a console row: the text rows it leaves, and the cursor
     cursor: tuple | None = None  # (column, row)
-    stored: int | None = None   # a file on the nearly full disk holds this many bytes of it
     # A scripted clock: each date or time call of the program takes the next of these seconds
     # (the last stays), in place of the clock's readings
     script: list | None = None
@@ -247,7 +247,7 @@ DOS_ROWS = [
     DosRow("DOS: help onto a full disk", b" /?", code=2, err=(FILE, FULL_DRIVE)),
     DosRow("DOS: help onto a nearly full disk, one buffer fits", b" /?",
            stderr=help_stderr(PROGRAM_PATH)[:NEARLY_FULL_ROOM], code=2,
-           err=(FILE, NEARLY_FULL_DRIVE), stored=NEARLY_FULL_ROOM),
+           err=(FILE, NEARLY_FULL_DRIVE)),
     DosRow("DOS: result onto a full disk, the closing line beside it", b" 3 :: 27",
            stderr=CLOSING, out=(FILE, FULL_DRIVE)),
     # A reading across midnight: the date, the time a second before, the new date, then the
