@@ -2,7 +2,7 @@
 """Measures what one run of tarvex costs, beside C baselines and beside awk, bc -l and python3
 doing the same jobs, and prints one table of medians and ratios.
 
-usage: run_bench.py [--binary PATH] [--work DIR] [--quick]
+usage: run_bench.py [--binary PATH] [--work DIR] [--quick] [--static]
 
 Every figure is measured in the same run as the baseline it is set against: instructions with
 two counters (valgrind's callgrind, and qemu-user stepping one instruction at a time, which runs
@@ -14,6 +14,14 @@ exit code as the program run natively.
 --quick measures only what CI checks and fails (exit 1) when a target is missed: the instruction
 ratio of tarvex against its baseline for every job, by the job's own counter, and the peak memory
 and stripped size of tarvex.
+
+--static measures a statically linked tarvex against the same baselines linked statically
+against the same C library ($CC, by default musl-gcc), built in the same run, and beside the
+dynamic minimal_line (cc) for its start-up: the instruction ratio is checked against the target
+where the static baseline does the job's work (30 f); a static minimal_line only writes its line,
+so the calls measured against it are checked against the dynamic minimal_line instead, which is
+what a user would otherwise start. Peak memory is set against the static minimal_line, and the
+stripped size has its own bound (STATIC_STRIPPED_SIZE_TARGET_KIB).
 """
 import argparse
 import functools
@@ -42,6 +50,9 @@ ROOT = HERE.parent
 INSTRUCTION_RATIO_TARGET = 1.1
 PEAK_MEMORY_RATIO_TARGET = 1.15
 STRIPPED_SIZE_TARGET_KIB = 76
+# The static build holds the C library's code it calls and musl's iconv with its tables of every
+# character set it converts into (about 144 KiB of the 237), with a little room.
+STATIC_STRIPPED_SIZE_TARGET_KIB = 248
 # Peak memory in plain figures, printed for information only: how many pages the kernel maps for
 # the C library depends on the kernel, the C library's build and the address layout of the
 # machine, so a figure in KiB decides nothing; the ratio to the minimal C program does.
@@ -155,10 +166,19 @@ def make_jobs(help_text):
     ]
 
 
-def build_baselines(work: Path):
-    compiler = os.environ.get("CC", "cc")
+# The dynamic minimal_line that a static build's start-up is set beside.
+DYNAMIC_MINIMAL_LINE = "minimal_line_dynamic"
+
+
+def build_baselines(work: Path, static: bool):
+    compiler = os.environ.get("CC", "musl-gcc" if static else "cc")
+    linking = ["-static"] if static else []
     for name in ("minimal_line", "fibonacci"):
-        subprocess.run([compiler, "-O2", "-o", str(work / name), str(HERE / f"{name}.c")], check=True)
+        subprocess.run([compiler, "-O2", *linking, "-o", str(work / name), str(HERE / f"{name}.c")],
+                       check=True)
+    if static:
+        subprocess.run(["cc", "-O2", "-o", str(work / DYNAMIC_MINIMAL_LINE),
+                        str(HERE / "minimal_line.c")], check=True)
     if platform.machine() == "x86_64":
         subprocess.run([compiler, "-nostdlib", "-static", "-o", str(work / "known_count"),
                         str(HERE / "known_count.S")], check=True)
@@ -412,7 +432,14 @@ def commands_of(binary: str, job: Job, work: Path):
     return [binary, *job.arguments], [str(work / job.baseline), *job.baseline_arguments]
 
 
-def quick(binary: str, work: Path) -> int:
+def checked_baseline(job: Job, static: bool) -> str:
+    """The baseline whose count the job's ratio is checked against: its own, except that a static
+    build's calls measured against minimal_line (which a static build of it reduces to writing a
+    line) are checked against the dynamic minimal_line."""
+    return DYNAMIC_MINIMAL_LINE if static and job.baseline == "minimal_line" else job.baseline
+
+
+def quick(binary: str, work: Path, static: bool) -> int:
     failures = []
     notes = []
     rows = []
@@ -424,16 +451,20 @@ def quick(binary: str, work: Path) -> int:
         tarvex_command, base_command = commands_of(binary, job, work)
         tarvex = counts.of(job.counter, tarvex_command)
         base = counts.of(job.counter, base_command)
-        rows.append((job, tarvex, base))
-        for name, refused in ((f"tarvex {job.name}", tarvex), (job.baseline, base)):
+        checked_name = checked_baseline(job, static)
+        checked = base if checked_name == job.baseline else counts.of(
+            job.counter, [str(work / checked_name)])
+        rows.append((job, tarvex, base, checked_name, checked))
+        for name, refused in ((f"tarvex {job.name}", tarvex), (job.baseline, base),
+                              (checked_name, checked)):
             if refused.refusal:
                 failures.append(f"{name}: the {job.counter} count is refused, its run wrote "
                                 f"{refused.refusal}")
-        if tarvex.refusal or base.refusal:
+        if tarvex.refusal or checked.refusal:
             continue
-        r = tarvex.instructions / base.instructions
+        r = tarvex.instructions / checked.instructions
         if r > job.ratio_limit:
-            failures.append(f"tarvex {job.name}: {r:.3f}× the instructions of {job.baseline} "
+            failures.append(f"tarvex {job.name}: {r:.3f}× the instructions of {checked_name} "
                             f"(target {job.ratio_limit}×)")
         elif r > INSTRUCTION_RATIO_TARGET:
             notes.append(f"tarvex {job.name}: {r:.3f}× misses the {INSTRUCTION_RATIO_TARGET}× target; "
@@ -445,20 +476,29 @@ def quick(binary: str, work: Path) -> int:
         failures.append(f"peak memory {memory:.0f} KiB, {memory / base_memory:.3f}× the "
                         f"{base_memory:.0f} KiB of minimal_line (target {PEAK_MEMORY_RATIO_TARGET}×)")
     size = stripped_size_kib(binary, work)
-    if size > STRIPPED_SIZE_TARGET_KIB:
-        failures.append(f"stripped size {size:.1f} KiB (target {STRIPPED_SIZE_TARGET_KIB} KiB)")
+    size_target = STATIC_STRIPPED_SIZE_TARGET_KIB if static else STRIPPED_SIZE_TARGET_KIB
+    if size > size_target:
+        failures.append(f"stripped size {size:.1f} KiB (target {size_target} KiB)")
 
-    print(f"| call | tarvex instructions | baseline | baseline instructions | ratio (≤ {INSTRUCTION_RATIO_TARGET}×) | counter |")
-    print("|---|---:|---|---:|---:|---|")
-    for job, tarvex, base in rows:
+    if static:
+        print(f"| call | tarvex (static) instructions | baseline (static) | baseline instructions | "
+              f"ratio | checked against | its instructions | ratio (≤ {INSTRUCTION_RATIO_TARGET}×) "
+              f"| counter |")
+        print("|---|---:|---|---:|---:|---|---:|---:|---|")
+    else:
+        print(f"| call | tarvex instructions | baseline | baseline instructions | ratio (≤ {INSTRUCTION_RATIO_TARGET}×) | counter |")
+        print("|---|---:|---|---:|---:|---|")
+    for job, tarvex, base, checked_name, checked in rows:
+        checked_cells = (f" {checked_name} | {figure(checked)} | {count_ratio(tarvex, checked)} |"
+                         if static else "")
         print(f"| `tarvex {job.name}` | {figure(tarvex)} | {job.baseline} | {figure(base)} | "
-              f"{count_ratio(tarvex, base)} | {job.counter} |")
+              f"{count_ratio(tarvex, base)} |{checked_cells} {job.counter} |")
     print(f"\npeak memory (largest median of the {len(jobs)} calls): {memory:.0f} KiB, "
           f"{memory / base_memory:.3f}× the {base_memory:.0f} KiB of minimal_line "
           f"(≤ {PEAK_MEMORY_RATIO_TARGET}×; for information, not checked: the aim of "
           f"{PEAK_MEMORY_AIM_KIB:.0f} KiB is {'met' if memory <= PEAK_MEMORY_AIM_KIB else 'missed'}, "
           f"minimal_line {'meets' if base_memory <= PEAK_MEMORY_AIM_KIB else 'misses'} it)")
-    print(f"stripped size: {size:.1f} KiB (≤ {STRIPPED_SIZE_TARGET_KIB} KiB)")
+    print(f"stripped size: {size:.1f} KiB (≤ {size_target} KiB)")
     for note in notes:
         print("ABOVE TARGET: " + note)
     for failure in failures:
@@ -476,7 +516,7 @@ def count_ratio(counted: Count, base: Count) -> str:
     return "–" if counted.refusal or base.refusal else ratio(counted.instructions, base.instructions)
 
 
-def full(binary: str, work: Path) -> int:
+def full(binary: str, work: Path, static: bool) -> int:
     check_qemu_counter(work)
     counts = Counts(work)
     refusals = []
@@ -485,9 +525,15 @@ def full(binary: str, work: Path) -> int:
     sizes = {}
     for index, job in enumerate(make_jobs(help_text_of(binary))):
         tarvex_command, base_command = commands_of(binary, job, work)
-        base_name = job.baseline + " (C)"
+        base_name = job.baseline + (" (C, static)" if static else " (C)")
         programs = {"tarvex": tarvex_command, base_name: base_command}
-        programs.update(write_scripts(work, job, index))
+        if static:
+            # The interpreters' rows are those of the dynamic table; the dynamic minimal_line
+            # shows the start-up that the static build saves.
+            if job.baseline == "minimal_line":
+                programs[DYNAMIC_MINIMAL_LINE + " (C)"] = [str(work / DYNAMIC_MINIMAL_LINE)]
+        else:
+            programs.update(write_scripts(work, job, index))
         measured = {}
         for name, command in programs.items():
             wall = wall_time_seconds(command, work)
@@ -497,7 +543,7 @@ def full(binary: str, work: Path) -> int:
                 sizes[executable] = stripped_size_kib(executable, work)
             # The interpreters run millions of instructions where qemu's log takes a hundred bytes
             # for each: they are counted by callgrind alone.
-            counters = ("callgrind", "qemu") if name in ("tarvex", base_name) else ("callgrind",)
+            counters = ("callgrind", "qemu") if "(C" in name or name == "tarvex" else ("callgrind",)
             by_counter = {counter: counts.of(counter, command) for counter in counters}
             what = f"tarvex {job.name}" if name == "tarvex" else f"{name} beside tarvex {job.name}"
             refusals += [f"{counter}, `{what}`: {counted.refusal}"
@@ -532,13 +578,15 @@ def main():
     parser.add_argument("--work", help="folder for the baselines and reports (default: a temporary one)")
     parser.add_argument("--quick", action="store_true", help="instruction ratios, memory and size only; "
                         "exit 1 when a target is missed")
+    parser.add_argument("--static", action="store_true", help="the binary is linked statically: "
+                        "the baselines too, with $CC (default musl-gcc)")
     options = parser.parse_args()
     binary = os.path.realpath(options.binary)
     with tempfile.TemporaryDirectory(prefix="tarvex-bench-") as scratch:
         work = Path(options.work or scratch)
         work.mkdir(parents=True, exist_ok=True)
-        build_baselines(work)
-        return quick(binary, work) if options.quick else full(binary, work)
+        build_baselines(work, options.static)
+        return quick(binary, work, options.static) if options.quick else full(binary, work, options.static)
 
 
 if __name__ == "__main__":

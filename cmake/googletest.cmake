@@ -8,7 +8,9 @@ set(TARVEX_GOOGLETEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH
 
 set(tarvex_with_tests OFF)
 if(NOT TARVEX_TESTS STREQUAL "OFF")
-  if(CMAKE_CROSSCOMPILING)
+  if(NOT TARVEX_UNIT_TESTS)
+    set(tarvex_with_tests ON)  # the end-to-end table alone, which needs no GoogleTest
+  elseif(CMAKE_CROSSCOMPILING)
     if(EXISTS "${TARVEX_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt")
       set(tarvex_with_tests ON)
     endif()
@@ -17,7 +19,9 @@ if(NOT TARVEX_TESTS STREQUAL "OFF")
     set(tarvex_with_tests ${GTest_FOUND})
   endif()
 
-  if(tarvex_with_tests)
+  if(NOT TARVEX_UNIT_TESTS)
+    message(STATUS "Building the end-to-end tests without the GoogleTest suites (TARVEX_UNIT_TESTS)")
+  elseif(tarvex_with_tests)
     message(STATUS "GoogleTest found: building the tests too (-DTARVEX_TESTS=OFF leaves them out)")
   elseif(TARVEX_TESTS STREQUAL "ON")
     message(FATAL_ERROR "TARVEX_TESTS is ON, but GoogleTest is missing: "

@@ -37,12 +37,18 @@ void look_up(Function& function, const char* name) {
 const c_library_functions& c_library() {
   if (!functions.looked_up) {
     functions.looked_up = true;
+#if TARVEX_LINKED_ICONV
+    // A static program has no dynamic loader to ask: the C library's own functions are linked.
+    functions = {true, &::iconv_open, &::iconv, &::iconv_close, &::newlocale, &::nl_langinfo_l,
+                 &::freelocale};
+#else
     look_up(functions.iconv_open, "iconv_open");
     look_up(functions.iconv, "iconv");
     look_up(functions.iconv_close, "iconv_close");
     look_up(functions.newlocale, "newlocale");
     look_up(functions.nl_langinfo_l, "nl_langinfo_l");
     look_up(functions.freelocale, "freelocale");
+#endif
   }
   return functions;
 }

@@ -120,27 +120,30 @@ CASES += [
                                 ("KOI8-R", "ru_RU.KOI8-R", "koi8_r")]
 ]
 
-# Locale values that the C library refuses, or that name no set it can convert into: ASCII.
+# Locale values that the C library refuses, or that name no set it can convert into: ASCII. The
+# names without a set are refused only by a C library that has no such locale's data.
 ten_kib = "x" * 10240
 BAD_LOCALES = [
-    ("empty LANG", {"LANG": ""}),
-    ("empty LC_ALL and LC_CTYPE over C", {"LC_ALL": "", "LC_CTYPE": "", "LANG": "C"}),
-    ("a character set of 10 KiB", {"LANG": "de_DE." + ten_kib}),
-    ("a UTF-8 name of 10 KiB", {"LANG": "de_DE.UTF-8@" + ten_kib}),
-    ("a name of 10 KiB without a set", {"LC_ALL": "de_DE" + ten_kib}),
-    ("invalid bytes", {"LANG": b"de_DE.\xff\xfe\x80"}),
-    ("invalid bytes without a set", {"LANG": b"\xc3\xa4_\xff"}),
-    ("a set the C library does not know", {"LANG": "de_DE.NO-SUCH-SET"}),
-    ("a set with converter options", {"LANG": "de_DE.ISO-8859-1//TRANSLIT"}),
-    ("a set that is no extension of ASCII", {"LANG": "de_DE.UTF-16"}),
-    ("a locale the C library does not have", {"LANG": "xx_XX"}),
-    ("an unknown set in LC_CTYPE over UTF-8", {"LC_CTYPE": "de_DE.NO-SUCH", "LANG": "C.UTF-8"}),
+    ("empty LANG", {"LANG": ""}, ()),
+    ("empty LC_ALL and LC_CTYPE over C", {"LC_ALL": "", "LC_CTYPE": "", "LANG": "C"}, ()),
+    ("a character set of 10 KiB", {"LANG": "de_DE." + ten_kib}, ()),
+    ("a UTF-8 name of 10 KiB", {"LANG": "de_DE.UTF-8@" + ten_kib}, ()),
+    ("a name of 10 KiB without a set", {"LC_ALL": "de_DE" + ten_kib}, ()),
+    ("invalid bytes", {"LANG": b"de_DE.\xff\xfe\x80"}, ()),
+    ("invalid bytes without a set", {"LANG": b"\xc3\xa4_\xff"},
+     (("no locale", b"\xc3\xa4_\xff"),)),
+    ("a set the C library does not know", {"LANG": "de_DE.NO-SUCH-SET"}, ()),
+    ("a set with converter options", {"LANG": "de_DE.ISO-8859-1//TRANSLIT"}, ()),
+    ("a set that is no extension of ASCII", {"LANG": "de_DE.UTF-16"}, ()),
+    ("a locale the C library does not have", {"LANG": "xx_XX"}, (("no locale", "xx_XX"),)),
+    ("an unknown set in LC_CTYPE over UTF-8", {"LC_CTYPE": "de_DE.NO-SUCH", "LANG": "C.UTF-8"},
+     ()),
 ]
 CASES += [
     case("terminal, bad locale, %s: help screen" % name, ["/?"],
          stdout=ascii_only(help_stderr(b"tarvex")), code=2, clock=None, argv0=b"tarvex",
-         stdout_to="terminal", environment=environment)
-    for name, environment in BAD_LOCALES
+         stdout_to="terminal", environment=environment, c_library=needs)
+    for name, environment, needs in BAD_LOCALES
 ]
 CASES += [
     case("terminal, bad locale, a character set of 10 KiB: every byte in argument 0", ["/?"],

@@ -31,7 +31,8 @@ wine reads the command line), and any run on the real clock may write a running-
 case that needs a character set or a locale of the C library (a terminal in ISO-8859-15, or in
 de_DE, whose data says ISO-8859-1) runs only where the target's library has it, which the probe
 built for the target tells (under the target's emulator); elsewhere it is skipped, saying what
-is missing.
+is missing. A case that expects the library to refuse a locale (musl takes every name, as UTF-8)
+is skipped likewise where the library takes it.
 
 With --valgrind a sample of the table runs under valgrind's memcheck, and a case fails also when
 memcheck reports anything (the lottery block may stay reachable: that is no error).
@@ -203,20 +204,28 @@ def skip_reason(c: Case, options):
     return None
 
 
+def shown_name(name) -> str:
+    return name if isinstance(name, str) else repr(name)
+
+
 def c_library_lacks(need, options):
-    """What the target's C library lacks of one need of a case, or None: ("charset", NAME) or
-    ("locale", NAME, CHARSET). Asked once for each need."""
+    """What the target's C library lacks of one need of a case, or None: ("charset", NAME),
+    ("locale", NAME, CHARSET) or ("no locale", NAME). Asked once for each need."""
     if need in options.c_library_answers:
         return options.c_library_answers[need]
     if not options.c_library_probe:
         answer = "no probe of the C library here"
     else:
-        probe = subprocess.run(options.emulator_words + [options.c_library_probe] + list(need[:2]),
+        question = "charset" if need[0] == "charset" else "locale"
+        probe = subprocess.run(options.emulator_words + [options.c_library_probe, question, need[1]],
                                stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         said = probe.stdout.decode("ascii", "replace").strip()
         if need[0] == "charset":
             answer = None if probe.returncode == 0 else (
                 "the C library here has no conversion into %s" % need[1])
+        elif need[0] == "no locale":
+            answer = None if probe.returncode != 0 else (
+                "the C library here takes the locale %s, as %s" % (shown_name(need[1]), said))
         elif probe.returncode != 0:
             answer = ("the C library here has no locale %s (localedef -i %s -f %s %s makes it)"
                       % (need[1], need[1], need[2], need[1]))

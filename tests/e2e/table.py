@@ -79,7 +79,9 @@ class Case:
     # is str or bytes.
     environment: dict = field(default_factory=dict)
     # What the C library must have for the expected bytes: ("charset", NAME) where iconv must
-    # convert into the set, ("locale", NAME, CHARSET) where the locale's data must say the set.
+    # convert into the set, ("locale", NAME, CHARSET) where the locale's data must say the set,
+    # ("no locale", NAME) where the library must refuse the locale (one that takes every name,
+    # with a set of its own choice, gives other bytes).
     c_library: tuple = ()
     file_size_limit: int | None = None  # bytes, a multiple of 1024 (ulimit -f); None: none
 

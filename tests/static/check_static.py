@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Checks what a static build promises: the program needs no shared library, and runs where there
+is nothing else.
+
+usage: check_static.py needs-nothing --binary PATH
+       check_static.py empty-root --binary PATH [--emulator CMD]
+
+needs-nothing reads the program's headers (readelf, which reads every architecture): no program
+interpreter (INTERP) and no shared library (NEEDED).
+
+empty-root runs the program in a new mount namespace whose root is an empty tmpfs holding it
+alone, and compares its bytes and exit code: "tarvex 3 + 4" into pipes, and a row of a terminal
+in ISO-8859-15, whose letters come from the C library's iconv, which must find all it needs in
+the program itself. With an emulator (qemu-user, itself a
+dynamic program of the host) the emulator and the host's libraries it loads go into the root
+too, under their own paths: nothing of the target's architecture but the program. A machine that
+refuses a new mount namespace skips the check (exit 77), except under CI=true, where it fails.
+"""
+import argparse
+import os
+import pty
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import tty
+from dataclasses import dataclass, field
+
+SKIPPED = 77  # ctest's SKIP_RETURN_CODE for this test
+
+
+
+@dataclass
+class Run:
+    name: str
+    args: list
+    stdout: bytes = b""
+    stderr: bytes = b""
+    terminal: bool = False  # both streams on one terminal, compared as stdout
+    environment: dict = field(default_factory=dict)
+
+
+RUNS = [
+    Run("3 + 4 into pipes", ["3", "+", "4"], stderr=b"\t7.00\r\n\t"),
+    Run("refused factorial on a terminal in ISO-8859-15", ["23", "!"],
+        stdout=b"\t Fakult\xe4t nur bis einschlie\xdflich 22 !\r\n\t", terminal=True,
+        environment={"LANG": "de_DE.ISO-8859-15"}),
+]
+
+# The shell script run inside the new namespace: an empty tmpfs on the folder, the files copied
+# in (each "source:destination" under the root), then the command with the folder as its root.
+INSIDE = r"""
+set -eu
+root=$1; shift
+mount -t tmpfs -o mode=0755 tarvex-root "$root"
+while [ "$1" != -- ]; do
+  source=${1%%:*}; target=$root/${1#*:}
+  mkdir -p "$(dirname "$target")"
+  cp "$source" "$target"
+  shift
+done
+shift
+exec chroot "$root" "$@"
+"""
+
+
+def needs_nothing(binary: str) -> int:
+    headers = subprocess.run(["readelf", "--wide", "--program-headers", "--dynamic", binary],
+                             capture_output=True, text=True, check=True).stdout
+    found = [line.strip() for line in headers.splitlines()
+             if re.search(r"^\s*INTERP\b|\(NEEDED\)", line)]
+    if found:
+        print("%s needs what a static program does not:\n  %s" % (binary, "\n  ".join(found)))
+        return 1
+    print("%s: no program interpreter, no shared library" % binary)
+    return 0
+
+
+def host_libraries(program: str):
+    """The shared libraries that the host's dynamic loader maps for a program of the host, its
+    own loader among them (ldd's absolute paths)."""
+    listing = subprocess.run(["ldd", program], capture_output=True, text=True, check=True).stdout
+    return sorted(set(re.findall(r"(/\S+) \(0x", listing)))
+
+
+def on_a_terminal(command, env):
+    """Runs the command with both streams on one raw terminal: (its bytes, b"", exit code)."""
+    reader, writer = pty.openpty()
+    tty.setraw(writer)
+    process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=writer, stderr=writer,
+                               env=env)
+    os.close(writer)
+    received = b""
+    while True:
+        try:
+            chunk = os.read(reader, 65536)
+        except OSError:  # a terminal whose last writer has gone
+            break
+        if not chunk:
+            break
+        received += chunk
+    os.close(reader)
+    return received, b"", process.wait(timeout=120)
+
+
+def empty_root(binary: str, emulator) -> int:
+    files = ["%s:tarvex" % os.path.abspath(binary)]
+    command = ["/tarvex"]
+    if emulator:
+        launcher = shutil.which(emulator[0])
+        files += ["%s:%s" % (path, path) for path in [launcher] + host_libraries(launcher)]
+        command = [launcher] + emulator[1:] + command
+    root = os.path.join(os.path.dirname(os.path.abspath(binary)), "empty_root")
+    os.makedirs(root, exist_ok=True)
+    unshare = ["unshare", "--mount", "--propagation", "private", "--fork"]
+    if os.geteuid() != 0:
+        unshare.insert(1, "--map-root-user")
+    held = "the program" if not emulator else "the program, %s and its %d host libraries" % (
+        os.path.basename(emulator[0]), len(files) - 2)
+    failed = 0
+    for run in RUNS:
+        started = unshare + ["sh", "-c", INSIDE, "sh", root] + files + ["--"] + command + run.args
+        env = {"PATH": os.environ["PATH"], **run.environment}
+        if run.terminal:
+            out, err, code = on_a_terminal(started, env)
+        else:
+            done = subprocess.run(started, stdin=subprocess.DEVNULL, capture_output=True, env=env,
+                                  timeout=120)
+            out, err, code = done.stdout, done.stderr, done.returncode
+        if b"unshare failed" in err or b"unshare: " in err or b"unshare: " in out:
+            print("no new mount namespace here: %s" % (err or out).decode("utf-8", "replace").strip())
+            return 1 if os.environ.get("CI") == "true" else SKIPPED
+        if code != 0 or out != run.stdout or err != run.stderr:
+            print("FAIL %s: wrote %r to standard output and %r to standard error, exit code %d;"
+                  " expected %r and %r, exit code 0" % (run.name, out, err, code, run.stdout,
+                                                        run.stderr))
+            failed += 1
+        else:
+            print("%s: ok" % run.name)
+    print("in an empty root holding %s, as %s" % (held, " ".join(shlex.quote(w) for w in command)))
+    return 1 if failed else 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("check", choices=("needs-nothing", "empty-root"))
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--emulator", default="")
+    options = parser.parse_args()
+    if options.check == "needs-nothing":
+        return needs_nothing(options.binary)
+    return empty_root(options.binary, shlex.split(options.emulator))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
