@@ -211,11 +211,9 @@ std::string lotto_text(std::uint16_t seed) {
   return text;
 }
 
-bool is_infinite(double v) { return v == INFINITY || v == -INFINITY; }
-
 // From 2^128 − 2^104 · ½ on, an operand rounds beyond the single range.
 constexpr double single_overflow_bound = 0x1p128 - 0x1p103;
-bool overflows_single(double v) { return !is_infinite(v) && std::fabs(v) >= single_overflow_bound; }
+bool overflows_single(double v) { return !std::isinf(v) && std::fabs(v) >= single_overflow_bound; }
 
 // Whether pow(x, y) lies outside the power's domain, by the classes of its operands.
 bool outside_power_domain(double x, double y) {
@@ -223,7 +221,7 @@ bool outside_power_domain(double x, double y) {
   if (x == INFINITY) return y == 0;
   if (x == 0) return !(y > 0);
   if (x > 0 || y == 0) return false;
-  return is_infinite(y) || std::trunc(y) != y || std::fabs(y) >= 0x1p64;
+  return std::isinf(y) || std::trunc(y) != y || std::fabs(y) >= 0x1p64;
 }
 
 // A redirected stream writes out whole buffers of 512 bytes, and the rest at the exit. The
@@ -328,12 +326,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto narrowed = [](double v) { return std::fabs(v) <= 0x1p-150 ? 0.0 : v; };
     const double a = narrowed(a_operand);
     const double b = narrowed(b_operand);
-    const bool both_infinite = is_infinite(a) && is_infinite(b);
+    const bool both_infinite = std::isinf(a) && std::isinf(b);
     if (overflows_single(b_operand) || overflows_single(a_operand)) {
       expected_fault = overflow_report;
     } else if ((is(2, "+") && both_infinite && (a > 0) != (b > 0)) ||
                (is(2, "-") && both_infinite && (a > 0) == (b > 0)) ||
-               (is(2, "*") && ((is_infinite(a) && b == 0) || (a == 0 && is_infinite(b)))) ||
+               (is(2, "*") && ((std::isinf(a) && b == 0) || (a == 0 && std::isinf(b)))) ||
                ((is(2, ":") || is(2, "/")) && b != 0 && both_infinite)) {
       expected_fault = invalid_report;
     } else if ((is(2, ":") || is(2, "/")) && b == 0) {

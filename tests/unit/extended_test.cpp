@@ -68,7 +68,7 @@ TEST(ExtendedArithmetic, PlatformOperationsGiveTheRecordedX87Results) {
   for (const x87_result& row : x87_results) {
     const extended a = extended_from(fields_in(row.a));
     const extended b = extended_from(fields_in(row.b));
-    if (row.operation == '/' && b == 0) continue;
+    if (row.operation == '/' && b == extended_of(0)) continue;
     const x87_value got = x87_of(fields_of(platform(row.operation, a, b)));
     EXPECT_TRUE(same(got, row.result))
         << shown(row.a) << " " << row.operation << " " << shown(row.b) << ": got " << shown(got)
@@ -88,14 +88,16 @@ TEST(ExtendedArithmetic, FieldsRoundTrip) {
 
 // Doubles widen exactly, and the one rounding back to double agrees with the x87's.
 TEST(ExtendedArithmetic, DoubleConversions) {
-  const double third = double_of(extended_divide(1, 3));
+  const double third = double_of(extended_divide(extended_of(1), extended_of(3)));
   EXPECT_EQ(third, 1.0 / 3);
   // 1 + 2^-53 + 2^-63 lies just above a tie between doubles: it rounds up, where a second
   // rounding from a 53-bit sum would have gone to even.
-  const extended above_tie = extended_add(extended_add(1, 0x1p-53), 0x1p-63);
+  const extended above_tie =
+      extended_add(extended_add(extended_of(1), extended_of(0x1p-53)), extended_of(0x1p-63));
   EXPECT_EQ(double_of(above_tie), 1 + 0x1p-52);
   EXPECT_EQ(double_of(extended_of(0x1p-1074)), 0x1p-1074);
-  EXPECT_EQ(double_of(extended_multiply(0x1p-1074, 0.5)), 0.0);  // a tie, to even
+  // A tie, to even.
+  EXPECT_EQ(double_of(extended_multiply(extended_of(0x1p-1074), extended_of(0.5))), 0.0);
 }
 
 // The rounding to double at its edges, as the x87 rounds (its stored bits written out here,
