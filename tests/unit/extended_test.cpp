@@ -168,6 +168,27 @@ TEST(ExtendedArithmetic, WidensDoublesExactly) {
   }
 }
 
+// The change of sign flips the sign bit and nothing else, of a zero and a NaN too, in the
+// emulation and in the build's own representation (the x87's fchs): 0 − x would give +0 for +0.
+TEST(ExtendedArithmetic, NegationFlipsOnlyTheSign) {
+  constexpr std::uint64_t quiet = integer_bit | extended_format::quiet_bit;
+  const extended_fields values[] = {
+      {false, 0, 0},                 // +0
+      {true, 0, 0},                  // −0
+      {false, special, quiet},       // a quiet NaN ...
+      {true, special, quiet},        // ... the x87's default NaN
+      {false, special, quiet | 1},   // a payload
+      {true, special, integer_bit | 1},  // a signalling NaN stays signalling
+  };
+  for (const extended_fields& value : values) {
+    const x87_value flipped = x87_of({!value.negative, value.biased_exponent, value.significand});
+    const x87_value emulated = x87_of(soft80::negate(value));
+    const x87_value platform = x87_of(fields_of(-extended_from(value)));
+    EXPECT_TRUE(same(emulated, flipped)) << shown(x87_of(value)) << ": got " << shown(emulated);
+    EXPECT_TRUE(same(platform, flipped)) << shown(x87_of(value)) << ": got " << shown(platform);
+  }
+}
+
 // Comparisons and the whole part: zeros equal, NaNs unordered, denormals below the normals.
 TEST(ExtendedArithmetic, OrderAndWholePart) {
   const extended nan = extended_from({false, special, integer_bit | extended_format::quiet_bit});
