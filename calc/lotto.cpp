@@ -22,9 +22,6 @@ struct lotto_generator {
   std::uint32_t state;
 };
 
-// Lives for the whole run; set only by the seeding of the draw.
-lotto_generator generator;
-
 // One step: state × 214013 + 2531011 modulo 2^32; yields bits 16 to 30, a number from 0 to 32767.
 std::uint16_t next_random(lotto_generator& g) {
   g.state = g.state * 214013u + 2531011u;
@@ -52,18 +49,9 @@ void fill_slots(std::int16_t* slots, lotto_generator& g) {
   }
 }
 
-// first − second, saturated at the 16-bit limits so that its sign is always right.
-std::int16_t compare_numbers(const std::int16_t& first, const std::int16_t& second) {
-  const int difference = int{first} - int{second};
-  if (difference > INT16_MAX) return INT16_MAX;
-  if (difference < INT16_MIN) return INT16_MIN;
-  return static_cast<std::int16_t>(difference);
-}
-
-// The sort's comparison, passed on to compare_numbers.
+// The sort's comparison: first − second, which for numbers from 1 to 49 has the right sign.
 int compare_slots(const void* first, const void* second) {
-  return compare_numbers(*static_cast<const std::int16_t*>(first),
-                         *static_cast<const std::int16_t*>(second));
+  return *static_cast<const std::int16_t*>(first) - *static_cast<const std::int16_t*>(second);
 }
 
 }  // namespace
@@ -80,7 +68,7 @@ void draw_lotto_numbers() {
   // The numbers start on a new, indented row.
   console_write(console_stream::error, "\n\t"_cp437);
   // The seed is the low 16 bits of the clock reading.
-  generator = {static_cast<std::uint32_t>(clock_seconds()) & 0xFFFFu};
+  lotto_generator generator{static_cast<std::uint32_t>(clock_seconds()) & 0xFFFFu};
   // The draw: in slot order, then sorted ascending.
   fill_slots(slots, generator);
   std::qsort(slots, slot_count, sizeof *slots, compare_slots);

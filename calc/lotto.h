@@ -3,5 +3,5 @@
 
 // Takes a block for the six numbers from the run's memory and writes "\n\t" and the six numbers
 // of the draw in ascending order, each in a field of four; when the memory is refused, the two
-// refusal texts instead, and neither the clock nor the generator is touched.
+// refusal texts instead, and the clock is not read.
 void draw_lotto_numbers();

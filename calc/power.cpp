@@ -28,7 +28,8 @@ void show_root(double a, double b) {
   // The reciprocal would overflow in its rounding to double: tested here, before dividing.
   const double index_magnitude = a < 0 ? -a : a;
   if (index_magnitude <= smallest_index_with_reciprocal) float_fault_exit(fault_kind::overflow);
-  const double e = double_of(extended_divide(1.0, extended_of(a)));  // 0 for an infinite index
+  // 0 for an infinite index.
+  const double e = double_of(extended_divide(extended_of(1), extended_of(a)));
   const double r = tarvex::pow(b, e);
   console_write(console_stream::output, "\t"_cp437, format_fixed(r, 4).view());
 }

@@ -20,10 +20,6 @@
 
 namespace {
 
-// Both readings live for the whole run: with the lottery generator's, the run's only state.
-std::int32_t start_time;
-std::int32_t end_time;
-
 // The argument vector as the system passed it; an argument past its end is absent.
 struct argument_vector {
   int count;
@@ -89,12 +85,12 @@ void run_operator_rows(const argument_vector& arguments) {
 }  // namespace
 
 void run_command_line(int argument_count, const char* const* arguments) {
-  start_time = clock_seconds();
+  const std::int32_t start_time = clock_seconds();
   // A vector without argument 0 (a count of 0 or less) is a call that does not fit.
   const argument_vector vector{argument_count > 0 ? argument_count : 0, arguments};
   pass_argument_gate(vector);
   run_operator_rows(vector);
-  end_time = clock_seconds();
+  const std::int32_t end_time = clock_seconds();
 
   const std::int32_t running_time = seconds_between(start_time, end_time);
   if (running_time != 0) {

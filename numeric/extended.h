@@ -3,7 +3,8 @@
 // The build chooses the representation: the x87 itself where long double is its format
 // (numeric/x87/), else the integer emulation (numeric/soft80/). Both give the same vocabulary,
 // the type `extended` with comparisons and the change of sign but no arithmetic operators, and
-// its named operations; extended_of and extended_constant are built on them here.
+// its named operations, among them extended_of, the one way from a double; extended_constant is
+// built on them here.
 #pragma once
 
 #include <bit>
@@ -19,8 +20,6 @@
 #else
 #include "numeric/soft80/extended_value.h"
 #endif
-
-constexpr extended extended_of(double value) { return value; }  // exact, a float's too
 
 // significand × 2^exponent exactly, for 0 or a value in the normal range of the format.
 constexpr extended extended_constant(std::uint64_t significand, int exponent) {

@@ -19,27 +19,32 @@ extended horner(const extended (&coefficients)[N], extended x) {
   return value;
 }
 
+// numerator / denominator, rounded once to extended.
+constexpr extended quotient(int numerator, int denominator) {
+  return extended_divide(extended_of(numerator), extended_of(denominator));
+}
+
 // ln(1 + r) = r − r²/2 + r³·(1/3 − r/4 + ...); for |r| <= 2^-8 the terms after r^11/11 lie
 // below 2^-99.
 constexpr extended log1p_tail[] = {
-    extended_divide(1, 3),  extended_divide(-1, 4), extended_divide(1, 5),
-    extended_divide(-1, 6), extended_divide(1, 7),  extended_divide(-1, 8),
-    extended_divide(1, 9),  extended_divide(-1, 10), extended_divide(1, 11),
+    quotient(1, 3),  quotient(-1, 4),  quotient(1, 5),
+    quotient(-1, 6), quotient(1, 7),   quotient(-1, 8),
+    quotient(1, 9),  quotient(-1, 10), quotient(1, 11),
 };
 
 // e^w − 1 − w = w²·(1/2 + w/6 + ...); for |w| <= 2^-7.4 the terms after w^8/8! lie below 2^-85.
 constexpr extended expm1_tail[] = {
-    extended_divide(1, 2),   extended_divide(1, 6),    extended_divide(1, 24),
-    extended_divide(1, 120), extended_divide(1, 720),  extended_divide(1, 5040),
-    extended_divide(1, 40320),
+    quotient(1, 2),   quotient(1, 6),   quotient(1, 24),
+    quotient(1, 120), quotient(1, 720), quotient(1, 5040),
+    quotient(1, 40320),
 };
 
 // ln(1 + r) for an exact r with |r| <= 2^-8: r and r²/2 exact, the rest in extended.
 extended_pair ln_of_one_plus(extended r) {
-  TARVEX_EXPECTS(r <= 0x1p-8 && r >= -0x1p-8);
+  TARVEX_EXPECTS(r <= extended_of(0x1p-8) && r >= extended_of(-0x1p-8));
   const extended_pair square = extended_exact_product(r, r);
-  const extended minus_half_square_high = extended_multiply(square.high, -0.5);
-  const extended minus_half_square_low = extended_multiply(square.low, -0.5);
+  const extended minus_half_square_high = extended_multiply(square.high, extended_of(-0.5));
+  const extended minus_half_square_low = extended_multiply(square.low, extended_of(-0.5));
   const extended cube = extended_multiply(square.high, r);
   const extended tail = extended_multiply(cube, horner(log1p_tail, r));
   const extended_pair leading = two_sum(r, minus_half_square_high);
@@ -50,8 +55,8 @@ extended_pair ln_of_one_plus(extended r) {
 // Index of the table piece that holds a significand in [1, 2), held to the table (int_toward_zero
 // takes care of a NaN and of the range, so that only integers are compared here).
 int log2_piece_of(extended significand) {
-  const int piece =
-      int_toward_zero(extended_multiply(extended_subtract(significand, 1.0), log2_pieces));
+  const extended fraction = extended_subtract(significand, extended_of(1));
+  const int piece = int_toward_zero(extended_multiply(fraction, extended_of(log2_pieces)));
   return piece < 0 ? 0 : piece > log2_pieces - 1 ? log2_pieces - 1 : piece;
 }
 
@@ -76,7 +81,7 @@ extended_pair log2_of(double x) {
   const extended m = extended_from(fields);
 
   const log2_piece& piece = log2_table[log2_piece_of(m)];
-  const extended r = extended_subtract(extended_multiply(m, piece.reciprocal), 1.0);
+  const extended r = extended_subtract(extended_multiply(m, piece.reciprocal), extended_of(1));
   const extended_pair log2_of_one_plus = pair_product(ln_of_one_plus(r), log2_e);
 
   const extended_pair whole_and_piece =
@@ -92,10 +97,11 @@ extended_pair log2_of(double x) {
 // value and the leading term of q are carried exactly; the one rounding of the result is the
 // final addition high + correction.
 extended exp2_of(extended_pair f) {
-  TARVEX_EXPECTS(f.high <= 0.5 && f.high >= -0.5);
-  const extended nearest_step = extended_nearest_whole(extended_multiply(f.high, exp2_steps));
+  TARVEX_EXPECTS(f.high <= extended_of(0.5) && f.high >= extended_of(-0.5));
+  const extended steps = extended_of(exp2_steps);
+  const extended nearest_step = extended_nearest_whole(extended_multiply(f.high, steps));
   const extended_pair& step_power = exp2_table[exp2_index_of(nearest_step)];
-  const extended g_high = extended_subtract(f.high, extended_divide(nearest_step, exp2_steps));
+  const extended g_high = extended_subtract(f.high, extended_divide(nearest_step, steps));
 
   const extended_pair w_leading = extended_exact_product(g_high, ln2.high);
   const extended w_low = extended_add(

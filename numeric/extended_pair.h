@@ -25,7 +25,7 @@ constexpr extended_pair two_sum(extended a, extended b) {
 // product stays inside the normal range of the format.
 // Inlined at each call: out of line, its pair comes back through memory.
 [[gnu::always_inline]] constexpr extended_pair extended_exact_product(extended a, extended b) {
-  constexpr extended splitter = 0x1p32 + 1;  // splits a 64-bit significand at 32 bits
+  constexpr extended splitter = extended_of(0x1p32 + 1);  // splits a 64-bit significand at 32 bits
   const extended a_scaled = extended_multiply(a, splitter);
   const extended a_high = extended_subtract(a_scaled, extended_subtract(a_scaled, a));
   const extended a_low = extended_subtract(a, a_high);
@@ -52,7 +52,7 @@ constexpr extended_pair pair_product(extended_pair a, extended_pair b) {
 // The nearest whole number, ties to even, for |value| below 2^62: adding 1.5·2^63 leaves no bit
 // below the units, so the addition itself rounds.
 constexpr extended extended_nearest_whole(extended value) {
-  TARVEX_EXPECTS(value < 0x1p62 && -value < 0x1p62);
-  constexpr extended rounder = 0x3p62;
+  TARVEX_EXPECTS(value < extended_of(0x1p62) && -value < extended_of(0x1p62));
+  constexpr extended rounder = extended_of(0x3p62);
   return extended_subtract(extended_add(value, rounder), rounder);
 }

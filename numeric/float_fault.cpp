@@ -14,13 +14,11 @@ constexpr exit_code exit_code_of(fault_kind kind) {
   return static_cast<exit_code>(fault_exit_base + static_cast<int>(kind));
 }
 static_assert(exit_code_of(fault_kind::invalid_operation) == exit_code::invalid_operation);
-static_assert(exit_code_of(fault_kind::division_by_zero) == exit_code::division_by_zero);
 static_assert(exit_code_of(fault_kind::overflow) == exit_code::overflow);
 
 text_view kind_text_of(fault_kind kind) {
   switch (kind) {
     case fault_kind::invalid_operation: return "ungültig\r\n"_cp437;
-    case fault_kind::division_by_zero: return "Division durch 0\r\n"_cp437;
     case fault_kind::overflow: break;
   }
   return "Überlauf\r\n"_cp437;

@@ -5,7 +5,6 @@
 // the run's exit code is 128 plus the value (exit_code in platform/exit.h names each one).
 enum class fault_kind : unsigned char {
   invalid_operation = 1,
-  division_by_zero = 3,
   overflow = 4,
 };
 

@@ -2,6 +2,7 @@
 #include "numeric/narrow_to_single.h"
 
 #include <cfloat>
+#include <cmath>
 
 #include "numeric/float_fault.h"
 #include "numeric/own_precision.h"
@@ -16,7 +17,7 @@ constexpr double single_overflow_bound = 0x1p128 - 0x1p103;
 
 float narrow_to_single(double value) {
   const double magnitude = value < 0 ? -value : value;
-  if (magnitude == __builtin_inf()) return static_cast<float>(value);
+  if (std::isinf(value)) return static_cast<float>(value);
   if (magnitude >= single_overflow_bound) float_fault_exit(fault_kind::overflow);
   // Between the largest single and the bound the value rounds down to the largest single;
   // spelled out, since a conversion of a value above FLT_MAX is not defined by the language.

@@ -6,6 +6,8 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <limits>
+#include <system_error>
 
 #include "numeric/decimal.h"
 #include "numeric/format_integer.h"
@@ -83,14 +85,21 @@ double nearest_double(const decimal& number) {
   text[size++] = 'e';
   for (unsigned i = 0; i < exponent.size; ++i) text[size++] = exponent.bytes[i];
 
-  double magnitude = 0;
+  double stored = 0;
   const saved_precision saved = begin_double_precision();
-  fast_float::from_chars(text, text + size, magnitude);
-  end_double_precision(saved, magnitude);
+  const fast_float::from_chars_result reading = fast_float::from_chars(text, text + size, stored);
+  end_double_precision(saved, stored);
+  const bool out_of_range = reading.ec == std::errc::result_out_of_range;
+  const double magnitude = magnitude_of_reading(out_of_range, stored, point);
   return number.negative ? -magnitude : magnitude;
 }
 
 }  // namespace
+
+double magnitude_of_reading(bool out_of_range, double stored, std::int64_t point) {
+  if (!out_of_range) return stored;
+  return point > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+}
 
 double parse_operand(const char* text) {
   while (is_space(*text)) ++text;

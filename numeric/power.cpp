@@ -3,6 +3,7 @@
 #include "numeric/power.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 #include "numeric/extended_log2_exp2.h"
@@ -18,7 +19,7 @@ constexpr extended double_overflow_bound = extended_constant((std::uint64_t{1} <
 
 // Beyond this |t|, 2^t lies far above the double range or far below half the smallest
 // subnormal (2^-1075); inside it the scaling by 2^n stays in the extended normal range.
-constexpr extended t_far_outside_double_range = 1100;
+constexpr extended t_far_outside_double_range = extended_of(1100);
 
 // An exponent of 2^64 or more with a negative base is outside the domain.
 constexpr double negative_base_exponent_limit = 0x1p64;
@@ -26,13 +27,11 @@ constexpr double negative_base_exponent_limit = 0x1p64;
 // From here on every double is an even whole number.
 constexpr double all_doubles_even = 0x1p53;
 
-constexpr double infinity = __builtin_inf();
-
 enum class operand_class : unsigned char { zero, infinite, ordinary };
 
 operand_class class_of(double value) {
   if (value == 0) return operand_class::zero;
-  if (value == infinity || value == -infinity) return operand_class::infinite;
+  if (std::isinf(value)) return operand_class::infinite;
   return operand_class::ordinary;
 }
 
@@ -49,7 +48,7 @@ whole_exponent whole_exponent_of(double y) {
   if (magnitude >= all_doubles_even) return {true, false};
   const extended value = extended_of(y);
   if (extended_nearest_whole(value) != value) return {false, false};
-  const extended half = extended_multiply(value, 0.5);
+  const extended half = extended_multiply(value, extended_of(0.5));
   return {true, extended_nearest_whole(half) != half};
 }
 
@@ -101,10 +100,12 @@ double power_of_magnitude(double magnitude, double y, bool negative) {
   const extended value =
       extended_multiply(exp2_of(parts.f), extended_constant(1, int_toward_zero(parts.n)));
 
-  // Near the top of the double range: the rounding itself would overflow. Only a value below
-  // the bound is ever rounded, so that no compiler can round the other one early.
+  // Near the top of the double range the rounding would overflow. The language leaves the
+  // conversion of a value beyond the double range undefined, so a compiler may convert before
+  // it tests (clang does, raising the overflow flag): what is converted is below the bound
+  // whichever comes first.
   if (value >= double_overflow_bound) return overflowed(negative);
-  const double rounded = double_of(value < double_overflow_bound ? value : 0);
+  const double rounded = double_of(value < double_overflow_bound ? value : extended_of(0));
   return negative ? -rounded : rounded;
 }
 

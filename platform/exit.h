@@ -7,7 +7,6 @@ enum class exit_code : int {
   usage = 1,                // the usage screen
   help = 2,                 // the help screen
   invalid_operation = 129,  // floating-point fault 01
-  division_by_zero = 131,   // floating-point fault 03
   overflow = 132,           // floating-point fault 04
 };
 

@@ -7,22 +7,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The build, the end-to-end runner, its frozen clock, valgrind for its sample, and groff to render
-# the manual page; each command with the Debian package that has it.
-declare -A package_of=([cmake]=cmake [ninja]=ninja-build [g++]=g++ [python3]=python3
-                       [faketime]=faketime [valgrind]=valgrind [groff]=groff-base)
+# The packages of the build and the tests (tools/debian_packages.txt) whose command is not found,
+# or whose header the compiler does not find (GoogleTest and fast_float have no command).
+header_found() {
+  command -v g++ >/dev/null && echo "#include <$1>" | g++ -std=c++20 -fsyntax-only -x c++ - 2>/dev/null
+}
 missing=()
-for command in cmake ninja g++ python3 faketime valgrind groff; do
-  command -v "$command" >/dev/null || missing+=("${package_of[$command]}")
-done
-# GoogleTest and fast_float have no command: the compiler finds their headers or not.
-declare -A header_package=([gtest/gtest.h]=libgtest-dev [fast_float/fast_float.h]=libfast-float-dev)
-for header in gtest/gtest.h fast_float/fast_float.h; do
-  if ! command -v g++ >/dev/null ||
-     ! echo "#include <$header>" | g++ -std=c++20 -fsyntax-only -x c++ - 2>/dev/null; then
-    missing+=("${header_package[$header]}")
-  fi
-done
+while read -r package uses present_when; do
+  case ",$uses," in *,build,* | *,test,*) ;; *) continue ;; esac
+  case $present_when in
+    command:*) command -v "${present_when#command:}" >/dev/null || missing+=("$package") ;;
+    header:*) header_found "${present_when#header:}" || missing+=("$package") ;;
+  esac
+done < <(sed -e 's/#.*//' tools/debian_packages.txt | awk 'NF')
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then
     echo "the tests need what these Debian packages hold: ${missing[*]}" >&2

@@ -7,12 +7,11 @@
 #include "numeric/extended_fields.h"
 #include "numeric/soft80/extended_arithmetic.h"
 
-// Built from a double (exactly) and ordered as long double is.
+// Ordered as long double is.
 struct extended {
   extended_fields fields;
 
   constexpr extended() : fields{false, 0, 0} {}
-  constexpr extended(double value) : fields(soft80::fields_of_double(value)) {}
   constexpr explicit extended(extended_fields value) : fields(value) {}
 
   friend constexpr bool operator==(extended a, extended b) {
@@ -23,6 +22,9 @@ struct extended {
   }
   friend constexpr extended operator-(extended a) { return extended(soft80::negate(a.fields)); }
 };
+
+// Exact, a float's too.
+constexpr extended extended_of(double value) { return extended(soft80::fields_of_double(value)); }
 
 constexpr extended_fields fields_of(extended value) { return value.fields; }
 constexpr extended extended_from(extended_fields fields) { return extended(fields); }

@@ -29,12 +29,11 @@ static_assert(sizeof(stored_value) == sizeof(long double));
 
 }  // namespace x87
 
-// Built from a double (exactly); ordered as long double is.
+// Ordered as long double is.
 struct extended {
   long double value;  // only this header computes with it
 
   constexpr extended() : value(0) {}
-  constexpr extended(double exact) : value(exact) {}
   constexpr extended(x87::raw, long double raw_value) : value(raw_value) {}
 
   // Each comparison the hardware's own: one made from <=> costs a three-way result first.
@@ -45,6 +44,9 @@ struct extended {
   friend constexpr bool operator>=(extended a, extended b) { return a.value >= b.value; }
   friend constexpr extended operator-(extended a) { return {x87::raw{}, -a.value}; }
 };
+
+// Exact, a float's too.
+constexpr extended extended_of(double value) { return {x87::raw{}, value}; }
 
 inline extended_fields fields_of(extended value) {
   const auto stored = std::bit_cast<x87::stored_value>(value.value);

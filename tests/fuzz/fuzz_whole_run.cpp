@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "expected_texts.h"
 #include "front/command_line.h"
 #include "numeric/fp_environment.h"
 #include "numeric/parse_count.h"
@@ -32,41 +33,20 @@ constexpr std::size_t most_arguments = 64;
 // the unit tests hold every one of them.
 constexpr int fastest_skipped_fibonacci = 21;
 
-// ---- Expected texts, spelled in code page 437 bytes with the CR LF of text mode ----
+// ---- Expected texts: the end-to-end table's (expected_texts.h, made from tests/e2e at build
+// time), so that each is spelled once for both ----
 
-const std::string usage_error =
-    "\r\nSyntax: tarvex Zahl1 (+, -, *, /, ...) Zahl2"
-    "\r\noder  : tarvex Zahl [f][!], tarvex L"
-    "\r\noder  : tarvex /?  f\x81r weitere Information.\r\n";
-
-const std::string help_after_name =
-    " k\x94nnen auf der DOS-Ebene kleine Rechenaufgaben"
-    "\r\nmit 2 Zahlen durchgef\x81hrt werden."
-    "\r\n\r\nFolgende Rechenoperationen sind m\x94glich:"
-    "\r\n\r\n\t Operator   durchgef\x81hrte Operation"
-    "\r\n\r\n\t     +        Addition"
-    "\r\n\t     -        Subtraktion"
-    "\r\n\t     *        Multiplikation"
-    "\r\n\t   : od. /    Division"
-    "\r\n\t     **       Potenz (a hoch b) "
-    "\r\n\t     ::       Wurzel (a. Wurzel von b)"
-    "\r\n\t     !        Fakult\x84t"
-    "\r\n\t     f        Fibunacci-Zahl"
-    "\r\n\t     l        errechnet 6 Lottozahlen"
-    "\r\n\r\nSyntax: tarvex Zahl1 (+, -, ...) [Zahl2][f][!]"
-    "\r\n\r\ntarvex " TARVEX_VERSION " - Rechner f\x81r die Kommandozeile - (c) 2026 die tarvex-Entwickler   "
-    "\r\nWeitere Funktionen k\x94nnen auf Anfrage implementiert werden.                     ";
-
-std::string fault_report(const char* digits, const char* kind) {
-  return std::string("\r\nLaufzeitfehler M61") + digits + ": MATH\r\n- Gleitkomma-Fehler: " + kind +
-         "\r\n";
-}
-const std::string overflow_report = fault_report("04", "\x9A" "berlauf");
-const std::string invalid_report = fault_report("01", "ung\x81ltig");
-const std::string domain_report = "pow: DOMAIN error\r\n";
+const std::string usage_output{expected_texts::usage_stdout};
+const std::string usage_error{expected_texts::usage_stderr};
+const std::string help_before_name{expected_texts::help_before_name};
+const std::string help_after_name{expected_texts::help_after_name};
+const std::string overflow_report{expected_texts::overflow_report};
+const std::string invalid_report{expected_texts::invalid_report};
+const std::string domain_report{expected_texts::domain_report};
+// The draw's refusal is in no row of the table: a run cannot be refused its memory there.
 const std::string lotto_refusal =
     "\r\n\tDiese Verarbeitung ist derzeit nicht m\x94glich : \r\n\tZuwenig Speicherplatz !";
-const std::string closing_line = "\r\n\t";
+const std::string closing_line{expected_texts::closing_line};
 
 std::string in_text_mode(const std::string& text) {
   std::string out;
@@ -211,11 +191,9 @@ std::string lotto_text(std::uint16_t seed) {
   return text;
 }
 
-bool is_infinite(double v) { return v == INFINITY || v == -INFINITY; }
-
 // From 2^128 − 2^104 · ½ on, an operand rounds beyond the single range.
 constexpr double single_overflow_bound = 0x1p128 - 0x1p103;
-bool overflows_single(double v) { return !is_infinite(v) && std::fabs(v) >= single_overflow_bound; }
+bool overflows_single(double v) { return !std::isinf(v) && std::fabs(v) >= single_overflow_bound; }
 
 // Whether pow(x, y) lies outside the power's domain, by the classes of its operands.
 bool outside_power_domain(double x, double y) {
@@ -223,7 +201,7 @@ bool outside_power_domain(double x, double y) {
   if (x == INFINITY) return y == 0;
   if (x == 0) return !(y > 0);
   if (x > 0 || y == 0) return false;
-  return is_infinite(y) || std::trunc(y) != y || std::fabs(y) >= 0x1p64;
+  return std::isinf(y) || std::trunc(y) != y || std::fabs(y) >= 0x1p64;
 }
 
 // A redirected stream writes out whole buffers of 512 bytes, and the rest at the exit. The
@@ -297,18 +275,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   if (!passes && !help) {
-    if (code != 1 || out != "\a" || err != usage_error) fail(input, "not the usage screen");
+    if (code != 1 || out != usage_output || err != usage_error) fail(input, "not the usage screen");
     const text_view both = memory_devices_in_order();
     // Only a bell held in a buffer while standard error went out at once comes last.
     const std::string expected = !input.output_terminal && input.error_terminal
-                                     ? usage_error + "\a"
-                                     : "\a" + usage_error;
+                                     ? usage_error + usage_output
+                                     : usage_output + usage_error;
     if (std::string(both.bytes, both.size) != expected) fail(input, "usage screen out of order");
     check_buffered_writes(input, out, err);
     return 0;
   }
   if (help) {
-    if (code != 2 || !out.empty() || err != "Mit " + in_text_mode(args[0]) + help_after_name) {
+    if (code != 2 || !out.empty() || err != help_before_name + in_text_mode(args[0]) + help_after_name) {
       fail(input, "not the help screen");
     }
     check_buffered_writes(input, out, err);
@@ -328,12 +306,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto narrowed = [](double v) { return std::fabs(v) <= 0x1p-150 ? 0.0 : v; };
     const double a = narrowed(a_operand);
     const double b = narrowed(b_operand);
-    const bool both_infinite = is_infinite(a) && is_infinite(b);
+    const bool both_infinite = std::isinf(a) && std::isinf(b);
     if (overflows_single(b_operand) || overflows_single(a_operand)) {
       expected_fault = overflow_report;
     } else if ((is(2, "+") && both_infinite && (a > 0) != (b > 0)) ||
                (is(2, "-") && both_infinite && (a > 0) == (b > 0)) ||
-               (is(2, "*") && ((is_infinite(a) && b == 0) || (a == 0 && is_infinite(b)))) ||
+               (is(2, "*") && ((std::isinf(a) && b == 0) || (a == 0 && std::isinf(b)))) ||
                ((is(2, ":") || is(2, "/")) && b != 0 && both_infinite)) {
       expected_fault = invalid_report;
     } else if ((is(2, ":") || is(2, "/")) && b == 0) {

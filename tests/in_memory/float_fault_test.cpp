@@ -17,7 +17,6 @@ std::string report(const std::string& digits, const std::string& kind_text) {
 }
 
 const std::string invalid_report = report("01", "ung\x81ltig\r\n");
-const std::string division_report = report("03", "Division durch 0\r\n");
 const std::string overflow_report = report("04", "\x9A" "berlauf\r\n");
 
 struct fault_case {
@@ -30,7 +29,6 @@ struct fault_case {
 
 const fault_case fault_cases[] = {
     {fault_kind::invalid_operation, false, nullptr, 129, invalid_report},
-    {fault_kind::division_by_zero, false, nullptr, 131, division_report},
     {fault_kind::overflow, false, nullptr, 132, overflow_report},
     {fault_kind::overflow, true, nullptr, 132, overflow_report},
     // The report goes past the buffer of a redirected stream: what it held follows at the exit.

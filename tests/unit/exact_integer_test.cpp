@@ -125,4 +125,25 @@ TEST(ExactInteger, CapacityIsFilledExactlyAndNeverWrittenPast) {
   }
 }
 
+// Every digit count gets the limbs that its smallest number, 10^(digits − 1), fills: that one
+// fits, and one limb fewer does not (at 1 mod 9 digits the last limb holds a single digit).
+TEST(ExactInteger, LimbsForEveryDigitCount) {
+  for (unsigned digits = 1; digits <= 800; ++digits) {
+    const unsigned limbs = exact_limbs_for(digits);
+    for (const unsigned given : {limbs, limbs - 1}) {
+      if (given == 0) continue;
+      std::uint32_t storage[capacity];
+      exact_integer n = exact_integer_of(storage, given, 1);
+      multiply_by_power_of_five(n, digits - 1);
+      multiply_by_power_of_two(n, digits - 1);
+      EXPECT_EQ(n.cut, given < limbs) << digits << " digits in " << given << " limbs";
+      std::string power_of_ten(digits, '0');
+      power_of_ten[0] = '1';
+      if (!n.cut) {
+        EXPECT_EQ(digits_of(n), power_of_ten);
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -68,7 +68,7 @@ TEST(ExtendedArithmetic, PlatformOperationsGiveTheRecordedX87Results) {
   for (const x87_result& row : x87_results) {
     const extended a = extended_from(fields_in(row.a));
     const extended b = extended_from(fields_in(row.b));
-    if (row.operation == '/' && b == 0) continue;
+    if (row.operation == '/' && b == extended_of(0)) continue;
     const x87_value got = x87_of(fields_of(platform(row.operation, a, b)));
     EXPECT_TRUE(same(got, row.result))
         << shown(row.a) << " " << row.operation << " " << shown(row.b) << ": got " << shown(got)
@@ -88,14 +88,16 @@ TEST(ExtendedArithmetic, FieldsRoundTrip) {
 
 // Doubles widen exactly, and the one rounding back to double agrees with the x87's.
 TEST(ExtendedArithmetic, DoubleConversions) {
-  const double third = double_of(extended_divide(1, 3));
+  const double third = double_of(extended_divide(extended_of(1), extended_of(3)));
   EXPECT_EQ(third, 1.0 / 3);
   // 1 + 2^-53 + 2^-63 lies just above a tie between doubles: it rounds up, where a second
   // rounding from a 53-bit sum would have gone to even.
-  const extended above_tie = extended_add(extended_add(1, 0x1p-53), 0x1p-63);
+  const extended above_tie =
+      extended_add(extended_add(extended_of(1), extended_of(0x1p-53)), extended_of(0x1p-63));
   EXPECT_EQ(double_of(above_tie), 1 + 0x1p-52);
   EXPECT_EQ(double_of(extended_of(0x1p-1074)), 0x1p-1074);
-  EXPECT_EQ(double_of(extended_multiply(0x1p-1074, 0.5)), 0.0);  // a tie, to even
+  // A tie, to even.
+  EXPECT_EQ(double_of(extended_multiply(extended_of(0x1p-1074), extended_of(0.5))), 0.0);
 }
 
 // The rounding to double at its edges, as the x87 rounds (its stored bits written out here,
@@ -163,6 +165,27 @@ TEST(ExtendedArithmetic, WidensDoublesExactly) {
   for (const auto& c : cases) {
     const x87_value got = x87_of(fields_of(extended_of(c.value)));
     EXPECT_TRUE(same(got, x87_of(c.widened))) << c.value << ": got " << shown(got);
+  }
+}
+
+// The change of sign flips the sign bit and nothing else, of a zero and a NaN too, in the
+// emulation and in the build's own representation (the x87's fchs): 0 − x would give +0 for +0.
+TEST(ExtendedArithmetic, NegationFlipsOnlyTheSign) {
+  constexpr std::uint64_t quiet = integer_bit | extended_format::quiet_bit;
+  const extended_fields values[] = {
+      {false, 0, 0},                 // +0
+      {true, 0, 0},                  // −0
+      {false, special, quiet},       // a quiet NaN ...
+      {true, special, quiet},        // ... the x87's default NaN
+      {false, special, quiet | 1},   // a payload
+      {true, special, integer_bit | 1},  // a signalling NaN stays signalling
+  };
+  for (const extended_fields& value : values) {
+    const x87_value flipped = x87_of({!value.negative, value.biased_exponent, value.significand});
+    const x87_value emulated = x87_of(soft80::negate(value));
+    const x87_value platform = x87_of(fields_of(-extended_from(value)));
+    EXPECT_TRUE(same(emulated, flipped)) << shown(x87_of(value)) << ": got " << shown(emulated);
+    EXPECT_TRUE(same(platform, flipped)) << shown(x87_of(value)) << ": got " << shown(platform);
   }
 }
 

@@ -36,13 +36,16 @@ struct whole_case {
 constexpr std::uint64_t integer_bit = extended_format::integer_bit;
 
 const whole_case whole_cases[] = {
-    {0.0, "0"}, {-0.0, "-0"}, {1.0, "1"}, {-7.0, "-7"},
+    {extended_of(0.0), "0"}, {extended_of(-0.0), "-0"},
+    {extended_of(1.0), "1"}, {extended_of(-7.0), "-7"},
     {value_of(~std::uint64_t{0}, 0), "18446744073709551615"},  // 2^64 − 1, all significand bits
-    {0x1p64, "18446744073709551616"},
-    {1124000727777607680000.0, "1124000727777607680000"},  // 22!, the largest factorial written
+    {extended_of(0x1p64), "18446744073709551616"},
+    // 22!, the largest factorial written
+    {extended_of(1124000727777607680000.0), "1124000727777607680000"},
     {value_of(9765624999999999999u, 10), "9999999999999999998976"},  // 22 digits, the most
     // fractions round to nearest, ties to even
-    {0.5, "0"}, {1.5, "2"}, {2.5, "2"}, {-2.5, "-2"}, {0.75, "1"}, {0.25, "0"},
+    {extended_of(0.5), "0"}, {extended_of(1.5), "2"}, {extended_of(2.5), "2"},
+    {extended_of(-2.5), "-2"}, {extended_of(0.75), "1"}, {extended_of(0.25), "0"},
     {value_of(~std::uint64_t{0}, -65), "0"},                        // 0.5 − 2^-65
     {value_of((integer_bit) - 1, -1), "4611686018427387904"},      // 2^62 − 0.5
     {extended_from({false, 0, 1}), "0"},                            // the smallest denormal

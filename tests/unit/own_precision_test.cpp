@@ -56,7 +56,7 @@ TEST(OwnPrecision, SingleProducts) {
 }
 
 TEST(OwnPrecision, ExtendedQuotientToDouble) {
-  const double third = double_of(extended_divide(opaque(1.0), opaque(3.0)));
+  const double third = double_of(extended_divide(extended_of(opaque(1.0)), extended_of(opaque(3.0))));
   EXPECT_TRUE(third == 0x1.5555555555555p-2);
 }
 

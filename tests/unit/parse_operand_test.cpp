@@ -69,6 +69,32 @@ TEST(ParseOperand, NegativeValueThatVanishesIsZero) {
   expect_converts("-1e-99999", -0.0);
 }
 
+// What fast_float reports decides the range, not what it stored: Debian 12's version stores an
+// infinity or 0 and reports success, later ones report out of range and may store anything, or
+// nothing (the value as it was before). The points are those of "1.7976931348623159e308",
+// "1e309" and "2.4703282292062327e-324".
+struct reading_case {
+  bool out_of_range;
+  double stored;
+  std::int64_t point;
+  double expected;
+};
+
+const reading_case reading_cases[] = {
+    {false, DBL_MAX, 309, DBL_MAX}, {false, 0x1p-1074, -323, 0x1p-1074},
+    {false, infinity, 309, infinity}, {false, 0.0, -323, 0.0},  // Debian 12's fast_float
+    {true, 0.0, 309, infinity}, {true, 0.0, 310, infinity}, {true, infinity, 309, infinity},
+    {true, 0x1p-1074, -323, 0.0}, {true, 0.0, -323, 0.0},
+};
+
+TEST(ParseOperand, RangeDecidedByTheReadersReport) {
+  for (const reading_case& c : reading_cases) {
+    const double got = magnitude_of_reading(c.out_of_range, c.stored, c.point);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(c.expected))
+        << "out of range " << c.out_of_range << ", stored " << c.stored << ", point " << c.point;
+  }
+}
+
 // The first 25 significant digits count: the 25th rounds the 24th half up, the rest only
 // count as places before the point.
 const operand_case digit_limit_cases[] = {

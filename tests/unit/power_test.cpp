@@ -409,7 +409,8 @@ TEST(Power, Log2AndExp2AgreeWithTheLibrary) {
 
     const double f = unit(random) - 0.5;
     const long double expected_exp2 = exp2l(f);
-    ASSERT_LE(std::abs(long_double_of(exp2_of({f, 0})) - expected_exp2), 2 * expected_exp2 * 0x1p-64L)
+    const long double got_exp2 = long_double_of(exp2_of({extended_of(f), extended_of(0)}));
+    ASSERT_LE(std::abs(got_exp2 - expected_exp2), 2 * expected_exp2 * 0x1p-64L)
         << std::hexfloat << f;
   }
 }
