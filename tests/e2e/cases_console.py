@@ -95,6 +95,8 @@ LOCALES = [
     ("none", {}, ascii_only, ()),
     ("C in LC_ALL over UTF-8", {"LC_ALL": "C", "LANG": "C.UTF-8"}, ascii_only, ()),
     ("ISO-8859-1", {"LANG": "de_DE.ISO-8859-1"}, latin1, (latin1_set,)),
+    ("ISO-8859-1 spelt in lower case", {"LANG": "de_DE.iso88591"}, latin1,
+     (("charset", "iso88591"),)),
     ("ISO-8859-15", {"LANG": "de_DE.ISO-8859-15@euro"}, latin9, (latin9_set,)),
     ("de_DE (ISO-8859-1 by its data)", {"LANG": "de_DE"}, latin1,
      (("locale", "de_DE", "ISO-8859-1"), latin1_set)),
