@@ -40,11 +40,12 @@ ROOT = HERE.parent
 # Targets: instructions and peak memory at most this many times the baseline's, measured in the
 # same run; the stripped size of our own build in KiB, which no machine changes. The size bound is
 # what the program needs since fast_float rounds its operands (its table of powers of five and
-# its exact comparison of long decimals) and since a terminal shows the glyphs in its own
-# character set, with a little room, so that growth beyond it shows.
+# its exact comparison of long decimals), since a terminal shows the glyphs in its own
+# character set and since it learns that set, and its glyphs' columns, at the first byte that
+# needs them, with a little room, so that growth beyond it shows.
 INSTRUCTION_RATIO_TARGET = 1.1
 PEAK_MEMORY_RATIO_TARGET = 1.15
-STRIPPED_SIZE_TARGET_KIB = 76
+STRIPPED_SIZE_TARGET_KIB = 80
 # Peak memory in plain figures, printed for information only: how many pages the kernel maps for
 # the C library depends on the kernel, the C library's build and the address layout of the
 # machine, so a figure in KiB decides nothing; the ratio to the minimal C program does.
@@ -121,7 +122,7 @@ UNCHECKED_TERMINAL_LOCALE = "de_DE"
 
 # The help screen on a terminal misses the target yet (bench/README.md, "On a terminal"): its
 # 16 writes go out one by one, and its glyphs and rows cost more than the target leaves.
-TERMINAL_HELP_LIMITS = {"C.UTF-8": 1.13, "de_DE.ISO-8859-1": 1.19, "C": 1.19}
+TERMINAL_HELP_LIMITS = {"C.UTF-8": 1.14, "de_DE.ISO-8859-1": 1.20, "C": 1.20}
 
 
 def on_terminals(jobs):

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <wchar.h>
 
 #include "display/cp437_glyphs.h"
 
@@ -22,6 +23,8 @@ struct c_library_functions {
   decltype(&::newlocale) newlocale;
   decltype(&::nl_langinfo_l) nl_langinfo_l;
   decltype(&::freelocale) freelocale;
+  decltype(&::uselocale) uselocale;
+  decltype(&::wcwidth) wcwidth;
 };
 
 c_library_functions functions;
@@ -43,6 +46,8 @@ const c_library_functions& c_library() {
     look_up(functions.newlocale, "newlocale");
     look_up(functions.nl_langinfo_l, "nl_langinfo_l");
     look_up(functions.freelocale, "freelocale");
+    look_up(functions.uselocale, "uselocale");
+    look_up(functions.wcwidth, "wcwidth");
   }
   return functions;
 }
@@ -107,6 +112,21 @@ bool charset_glyph(charset_conversion conversion, unsigned char byte, terminal_g
   glyph.size = static_cast<unsigned char>(written);
   glyph.columns = 1;
   return true;
+}
+
+locale_widths open_locale_widths(const char* locale_name) {
+  const c_library_functions& c = c_library();
+  if (c.newlocale == nullptr || c.uselocale == nullptr || c.wcwidth == nullptr) return {nullptr};
+  return {c.newlocale(LC_CTYPE_MASK, locale_name, static_cast<locale_t>(nullptr))};
+}
+
+unsigned glyph_columns(locale_widths widths, char32_t code_point) {
+  if (widths.locale == static_cast<locale_t>(nullptr)) return 0;
+  const c_library_functions& c = c_library();
+  const locale_t before = c.uselocale(widths.locale);
+  const int columns = c.wcwidth(static_cast<wchar_t>(code_point));
+  c.uselocale(before);
+  return columns == 1 || columns == 2 ? static_cast<unsigned>(columns) : 0;
 }
 
 bool charset_of_locale_data(const char* locale_name, char* out, std::size_t size) {

@@ -18,6 +18,9 @@ enum class charset_kind : unsigned char { unknown, utf8, other };
 struct display_state {
   charset_kind kind;
   bool latin1;                    // ISO-8859-1: each glyph below U+0100 is that byte
+  const char* locale;             // the locale's whole name, for the columns of its glyphs
+  bool widths_opened;
+  locale_widths widths;           // opened at the first glyph of several bytes
   charset_conversion conversion;  // any other set; converts nothing on a terminal of ASCII alone
   terminal_glyph_table glyphs;
   row_position rows[2];  // one a terminal, kept before the kind is known too
@@ -47,11 +50,22 @@ bool latin1_glyph(unsigned char byte, terminal_glyph& glyph) {
 }
 
 // An upper byte's glyph in the character set, or its ASCII form where the set lacks it.
+// A glyph of several bytes (a set of Chinese, Japanese or Korean letters) may take two columns
+// where DOS took one: the locale says how many, so that the row takes them back from its blanks.
 [[gnu::cold]] terminal_glyph glyph_in_charset(unsigned char byte) {
   terminal_glyph glyph{};
   const bool found = display.latin1 ? latin1_glyph(byte, glyph)
                                     : charset_glyph(display.conversion, byte, glyph);
-  return found ? glyph : ascii_terminal_glyph(byte);
+  if (!found) return ascii_terminal_glyph(byte);
+  if (glyph.size > 1 && display.locale != nullptr) {
+    if (!display.widths_opened) {
+      display.widths_opened = true;
+      display.widths = open_locale_widths(display.locale);
+    }
+    const unsigned columns = glyph_columns(display.widths, utf16_glyph(byte));
+    if (columns != 0) glyph.columns = static_cast<unsigned char>(columns);
+  }
+  return glyph;
 }
 
 // The locale's character set; for one of another set than UTF-8 its glyphs' source is set up.
@@ -71,6 +85,7 @@ bool latin1_glyph(unsigned char byte, terminal_glyph& glyph) {
   }
   // ISO-8859-1 needs no converter: loading the C library's would cost a third of the run.
   display.glyphs.glyph_of = glyph_in_charset;
+  display.locale = locale.locale;
   display.latin1 = names_latin1(name);
   if (!display.latin1 && name[0] != '\0') display.conversion = open_charset_conversion(name);
   return charset_kind::other;

@@ -104,6 +104,36 @@ TEST(CharsetConversion, AWiderSet) {
   close_for_test(gb18030);
 }
 
+struct width_case {
+  const char* locale;
+  char32_t glyph;
+  unsigned columns;  // 0: the C library cannot tell
+};
+
+// Where this machine has the locales (locales-all): the glyphs that their terminals show in two
+// columns, and one that GB18030 writes in four bytes but shows in one.
+const width_case width_cases[] = {
+    {"ja_JP.eucjp", U'\u00FC', 2}, {"ja_JP.eucjp", U'\u2500', 2}, {"ja_JP.eucjp", U'a', 1},
+    {"zh_CN.gb18030", U'\u00FC', 2}, {"zh_CN.gb18030", U'\u00E4', 1},
+    {"zh_CN.gb18030", U'\u03B1', 2}, {"C", U'a', 1},
+};
+
+TEST(CharsetConversion, GlyphColumns) {
+  std::string missing;
+  for (const width_case& c : width_cases) {
+    const locale_widths widths = open_locale_widths(c.locale);
+    if (widths.locale == static_cast<locale_t>(nullptr)) {
+      missing += std::string(" ") + c.locale;
+      continue;
+    }
+    EXPECT_EQ(glyph_columns(widths, c.glyph), c.columns) << c.locale << " U+" << std::hex
+                                                          << static_cast<unsigned>(c.glyph);
+    freelocale(widths.locale);
+  }
+  EXPECT_EQ(glyph_columns(open_locale_widths("no_SUCH"), U'a'), 0u);
+  if (!missing.empty()) GTEST_SKIP() << "no locale here:" << missing;
+}
+
 struct locale_data_case {
   const char* locale;
   const char* charset;  // null: the C library has no such locale
