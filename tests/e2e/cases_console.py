@@ -153,6 +153,19 @@ def columns(row: bytes, codec, widths) -> int:
     return total
 
 
+# A row ahead of the DOS row (ASCII forms wider than their glyphs) meets a tab, which moves
+# both to their next stops, or a carriage return, which starts both anew; the blanks after it
+# are given back only while the row is still ahead. Only argument 0 can bring these bytes to
+# the help screen.
+AHEAD = [("a tab", b"\x84\x84\x84\x84\x84\x84\t   x"), ("a tab within its stop", b"\x84\t   x"),
+         ("a carriage return", b"\x84\x84\x84\r   x")]
+CASES += [
+    case("terminal, C locale: %s on a row ahead of the DOS row, then blanks" % what, ["/?"],
+         stdout=ascii_only(help_stderr(argv0)), code=2, clock=None, argv0=argv0,
+         stdout_to="terminal", environment={"LANG": "C"})
+    for what, argv0 in AHEAD
+]
+
 # Sets of several bytes a glyph, whose terminals show many of them in two columns (box drawing
 # and Greek in every one; ü ö ä ß in EUC-JP, ü ß in GB18030, whose ä ö take four bytes and one
 # column): the help screen's full rows keep their 80 columns.
