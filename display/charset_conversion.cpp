@@ -105,8 +105,10 @@ bool charset_glyph(charset_conversion conversion, unsigned char byte, terminal_g
   const char upper = static_cast<char>(byte);
   const std::size_t utf8_size = utf8_glyphs(&upper, 1, utf8);
   std::size_t written = 0;
+  // A glyph that starts with a byte below 0x80 is an ASCII letter, which the set writes as
+  // itself: EUC-JP writes the yen sign as the backslash, which a terminal shows as such.
   if (!convert(conversion.descriptor, utf8, utf8_size, glyph.bytes, sizeof glyph.bytes, written) ||
-      written == 0) {
+      written == 0 || static_cast<unsigned char>(glyph.bytes[0]) < 0x80) {
     return false;
   }
   glyph.size = static_cast<unsigned char>(written);

@@ -22,7 +22,8 @@ struct charset_conversion {
 charset_conversion open_charset_conversion(const char* name);
 
 // The upper byte's glyph in the set, one column wide; false where the set lacks it, the C
-// library would write it only approximately, or its bytes exceed longest_terminal_glyph.
+// library would write it only approximately or as an ASCII character, or its bytes exceed
+// longest_terminal_glyph.
 bool charset_glyph(charset_conversion conversion, unsigned char byte, terminal_glyph& glyph);
 
 // A locale's data for the columns of its glyphs; a null locale tells none.

@@ -40,6 +40,8 @@ def in_charset(codec, widths=None):
                 try:
                     form = character.encode(codec)
                     width = (widths or {}).get(byte, 1) if len(form) > 1 else 1
+                    if form[0] < 0x80:  # an ASCII character (EUC-JP's yen sign as a backslash)
+                        raise UnicodeEncodeError(codec, character, 0, 1, "ASCII")
                 except (TypeError, UnicodeEncodeError):  # no set, or the set lacks it
                     form = ascii_form(character).encode("ascii")
                     width = len(form)
