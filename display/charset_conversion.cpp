@@ -89,14 +89,19 @@ bool extends_ascii(iconv_t descriptor) {
 
 charset_conversion open_charset_conversion(const char* name) {
   const c_library_functions& c = c_library();
-  if (c.iconv_open == nullptr || c.iconv == nullptr || c.iconv_close == nullptr) return {nullptr};
-  const iconv_t descriptor = c.iconv_open(name, "UTF-8");
-  if (descriptor == reinterpret_cast<iconv_t>(-1)) return {nullptr};  // iconv_open's failure
-  if (!extends_ascii(descriptor)) {
-    c.iconv_close(descriptor);
-    return {nullptr};
+  if (c.iconv_open == nullptr || c.iconv == nullptr || c.iconv_close == nullptr) {
+    return {nullptr, nullptr};
   }
-  return {descriptor};
+  const iconv_t failed = reinterpret_cast<iconv_t>(-1);  // iconv_open's failure
+  const iconv_t descriptor = c.iconv_open(name, "UTF-8");
+  if (descriptor == failed) return {nullptr, nullptr};
+  const iconv_t back = c.iconv_open("UTF-8", name);
+  if (back == failed || !extends_ascii(descriptor)) {
+    c.iconv_close(descriptor);
+    if (back != failed) c.iconv_close(back);
+    return {nullptr, nullptr};
+  }
+  return {descriptor, back};
 }
 
 bool charset_glyph(charset_conversion conversion, unsigned char byte, terminal_glyph& glyph) {
@@ -105,11 +110,21 @@ bool charset_glyph(charset_conversion conversion, unsigned char byte, terminal_g
   const char upper = static_cast<char>(byte);
   const std::size_t utf8_size = utf8_glyphs(&upper, 1, utf8);
   std::size_t written = 0;
-  // A glyph that starts with a byte below 0x80 is an ASCII letter, which the set writes as
-  // itself: EUC-JP writes the yen sign as the backslash, which a terminal shows as such.
   if (!convert(conversion.descriptor, utf8, utf8_size, glyph.bytes, sizeof glyph.bytes, written) ||
-      written == 0 || static_cast<unsigned char>(glyph.bytes[0]) < 0x80) {
+      written == 0) {
     return false;
+  }
+  // The bytes must read back as the glyph: the C library writes some glyphs, without counting
+  // them approximate, as bytes of another character (EUC-JP the yen sign as the backslash,
+  // CP922 the light shade as the control character 0x80).
+  char read_back[longest_utf8_glyph];
+  std::size_t read_size = 0;
+  if (!convert(conversion.back, glyph.bytes, written, read_back, sizeof read_back, read_size) ||
+      read_size != utf8_size) {
+    return false;
+  }
+  for (std::size_t i = 0; i < utf8_size; ++i) {
+    if (read_back[i] != utf8[i]) return false;
   }
   glyph.size = static_cast<unsigned char>(written);
   glyph.columns = 1;

@@ -11,9 +11,11 @@
 
 #include "display/terminal_glyphs.h"
 
-// A conversion from UTF-8 into one character set; a null descriptor converts nothing.
+// A conversion from UTF-8 into one character set, and back to check it; a null descriptor
+// converts nothing.
 struct charset_conversion {
   iconv_t descriptor;
+  iconv_t back;
 };
 
 // The conversion into the named set (a terminated name): one that converts nothing where the C
@@ -22,8 +24,8 @@ struct charset_conversion {
 charset_conversion open_charset_conversion(const char* name);
 
 // The upper byte's glyph in the set, one column wide; false where the set lacks it, the C
-// library would write it only approximately or as an ASCII character, or its bytes exceed
-// longest_terminal_glyph.
+// library would write it only approximately or as bytes that the set reads as another
+// character, or its bytes exceed longest_terminal_glyph.
 bool charset_glyph(charset_conversion conversion, unsigned char byte, terminal_glyph& glyph);
 
 // A locale's data for the columns of its glyphs; a null locale tells none.

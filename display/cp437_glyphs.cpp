@@ -127,8 +127,10 @@ std::size_t utf8_glyphs(const char* bytes, std::size_t size, char* out) {
       bytes += 8;
       continue;
     }
-    const unsigned lower = (std::endian::native == std::endian::little ? std::countr_zero(uppers)
-                                                                       : std::countl_zero(uppers)) / 8;
+    const int first_upper_bit = std::endian::native == std::endian::little
+                                    ? std::countr_zero(uppers)
+                                    : std::countl_zero(uppers);
+    const auto lower = static_cast<unsigned>(first_upper_bit) / 8;
     out += lower;
     bytes += lower;
     out = put_utf8_glyph(static_cast<unsigned char>(*bytes++), out);

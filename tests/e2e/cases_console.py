@@ -40,8 +40,8 @@ def in_charset(codec, widths=None):
                 try:
                     form = character.encode(codec)
                     width = (widths or {}).get(byte, 1) if len(form) > 1 else 1
-                    if form[0] < 0x80:  # an ASCII character (EUC-JP's yen sign as a backslash)
-                        raise UnicodeEncodeError(codec, character, 0, 1, "ASCII")
+                    if form.decode(codec) != character:  # EUC-JP's yen sign as a backslash
+                        raise UnicodeEncodeError(codec, character, 0, 1, "reads as another")
                 except (TypeError, UnicodeEncodeError):  # no set, or the set lacks it
                     form = ascii_form(character).encode("ascii")
                     width = len(form)

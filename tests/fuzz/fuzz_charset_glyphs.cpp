@@ -66,5 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ok || back != expected) fail("a glyph that does not convert back into its own", name, byte);
   }
   iconv_close(conversion.descriptor);
+  iconv_close(conversion.back);
   return 0;
 }
