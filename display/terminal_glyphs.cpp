@@ -103,7 +103,9 @@ terminal_glyph ascii_terminal_glyph(unsigned char byte) {
   row_position at = row;
   while (bytes != end) {
     // Up to eight bytes at a time go as they are, stored as one word: out has room for more.
-    if (end - bytes >= 8) {
+    // A control byte or an upper one, which would stop the word at once, is not tried.
+    const auto first = static_cast<unsigned char>(*bytes);
+    if (first >= ' ' && first < 0x7F && end - bytes >= 8) {
       const unsigned count = bytes_as_they_are(at, eight_bytes_from(bytes));
       if (count > 0) {
         std::memcpy(out, bytes, 8);
@@ -115,7 +117,7 @@ terminal_glyph ascii_terminal_glyph(unsigned char byte) {
         continue;
       }
     }
-    out = show_byte(table, at, static_cast<unsigned char>(*bytes), out);
+    out = show_byte(table, at, first, out);
     ++bytes;
   }
   row = at;
