@@ -28,7 +28,9 @@ import functools
 import json
 import os
 import platform
+import pty
 import re
+import select
 import shutil
 import statistics
 import subprocess
@@ -36,7 +38,8 @@ import sys
 import tempfile
 import threading
 import time
-from dataclasses import dataclass
+import tty
+from dataclasses import dataclass, replace
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -45,11 +48,12 @@ ROOT = HERE.parent
 # Targets: instructions and peak memory at most this many times the baseline's, measured in the
 # same run; the stripped size of our own build in KiB, which no machine changes. The size bound is
 # what the program needs since fast_float rounds its operands (its table of powers of five and
-# its exact comparison of long decimals) and since a terminal shows the glyphs in its own
-# character set, with a little room, so that growth beyond it shows.
+# its exact comparison of long decimals), since a terminal shows the glyphs in its own
+# character set and since it learns that set, and its glyphs' columns, at the first byte that
+# needs them, with a little room, so that growth beyond it shows.
 INSTRUCTION_RATIO_TARGET = 1.1
 PEAK_MEMORY_RATIO_TARGET = 1.15
-STRIPPED_SIZE_TARGET_KIB = 76
+STRIPPED_SIZE_TARGET_KIB = 80
 # The static build holds the C library's code it calls and musl's iconv with its tables of every
 # character set it converts into (about 144 KiB of the 237), with a little room.
 STATIC_STRIPPED_SIZE_TARGET_KIB = 248
@@ -60,6 +64,21 @@ PEAK_MEMORY_AIM_KIB = 1.2 * 1024
 
 # Every program runs with the same small environment, so that the counts repeat across shells.
 ENVIRONMENT = {"PATH": "/usr/bin:/bin", "LC_ALL": "C"}
+
+
+@dataclass(frozen=True)
+class Stage:
+    """Where a job's programs run: with both streams redirected, or both on one pseudo-terminal
+    (raw, so that it adds nothing), under a locale."""
+    terminal: bool = False
+    locale: str = "C"  # LC_ALL
+
+
+REDIRECTED = Stage()
+
+
+def environment_of(stage: Stage) -> dict:
+    return {**ENVIRONMENT, "LC_ALL": stage.locale}
 
 # tarvex reads the clock before and after its calculation and writes a running-time line when
 # the second changed, which a counted run (a hundred times slower than a native one) often sees.
@@ -101,6 +120,32 @@ class Job:
     counter: str = "callgrind"  # the counter whose ratio quick mode checks
     # The ratio above which quick mode fails: the target, unless the job states why not yet.
     ratio_limit: float = INSTRUCTION_RATIO_TARGET
+    stage: Stage = REDIRECTED
+    checked: bool = True  # False: measured and printed, no target
+
+
+# A terminal pays for its character set only at the first byte that needs it: a result such as
+# 7.00 needs none, the help screen's umlauts do. Each locale kind is a job on a terminal; a locale
+# that names no set (de_DE) loads its data to learn it, which is measured, not held to the target.
+TERMINAL_LOCALES = ("C.UTF-8", "de_DE.ISO-8859-1", "C")
+UNCHECKED_TERMINAL_LOCALE = "de_DE"
+
+
+# The help screen on a terminal misses the target yet (bench/README.md, "On a terminal"): its
+# 16 writes go out one by one, and its glyphs and rows cost more than the target leaves.
+TERMINAL_HELP_LIMITS = {"C.UTF-8": 1.14, "de_DE.ISO-8859-1": 1.20, "C": 1.20}
+
+
+def on_terminals(jobs):
+    """The terminal jobs: 3 + 4 and /? under each locale kind, /? under de_DE without a target."""
+    by_name = {job.name: job for job in jobs}
+    stages = [(name, locale, True) for name in ("3 + 4", "/?") for locale in TERMINAL_LOCALES]
+    stages.append(("/?", UNCHECKED_TERMINAL_LOCALE, False))
+    return [replace(by_name[name], name=f"{name} (terminal, LC_ALL={locale})",
+                    stage=Stage(terminal=True, locale=locale), checked=checked,
+                    ratio_limit=TERMINAL_HELP_LIMITS.get(locale, INSTRUCTION_RATIO_TARGET)
+                    if name == "/?" else INSTRUCTION_RATIO_TARGET)
+            for name, locale, checked in stages]
 
 
 # The power and the root compute in extended precision, which valgrind does in 53 bits (it
@@ -133,7 +178,7 @@ def decimal_sum_job(operand):
 
 def make_jobs(help_text):
     """The calls, each with its C baseline and the same job for the three interpreters."""
-    return [
+    jobs = [
         Job("3 + 4", ["3", "+", "4"], "minimal_line", [],
             'BEGIN { printf "\\t%.2f\\n", 3 + 4 }\n',
             "scale = 2\n3 + 4\nquit\n",
@@ -164,6 +209,7 @@ def make_jobs(help_text):
             "define f(n) { if (n < 2) return n; return f(n - 2) + f(n - 1) }\nf(30)\nquit\n",
             'def f(n):\n    return n if n < 2 else f(n - 2) + f(n - 1)\nprint("\\t%d" % f(30))\n'),
     ]
+    return jobs + on_terminals(jobs)
 
 
 # The dynamic minimal_line that a static build's start-up is set beside.
@@ -212,10 +258,32 @@ class Count:
     refusal: str       # empty when the count stands; else how the counted run's output differed
 
 
-def run(command, env, **options) -> Output:
+def run(command, env, terminal=False, **options) -> Output:
+    if terminal:
+        return run_on_terminal(command, env, **options)
     done = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, env=env,
                           check=False, **options)
     return Output(done.stdout, done.stderr, done.returncode)
+
+
+def run_on_terminal(command, env, **options) -> Output:
+    """Both streams on one raw pseudo-terminal; what it received comes back as stdout."""
+    reader, writer = pty.openpty()
+    tty.setraw(writer)
+    process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=writer, stderr=writer,
+                               env=env, **options)
+    os.close(writer)
+    received = b""
+    while select.select([reader], [], [], 600)[0]:
+        try:
+            chunk = os.read(reader, 65536)
+        except OSError:  # the terminal's last writer has gone
+            break
+        if not chunk:
+            break
+        received += chunk
+    os.close(reader)
+    return Output(received, b"", process.wait())
 
 
 def frozen_clock_environment(work: Path, environment) -> dict:
@@ -236,35 +304,36 @@ def frozen_clock_environment(work: Path, environment) -> dict:
 FROZEN_CLOCK_VARIABLES = ("LD_PRELOAD", "HOME", "FAKETIME_SHARED")
 
 
-def native_output(command, work: Path) -> Output:
+def native_output(command, work: Path, stage: Stage) -> Output:
     """The reference: the command run natively, with the frozen clock."""
-    return run(command, frozen_clock_environment(work, ENVIRONMENT))
+    return run(command, frozen_clock_environment(work, environment_of(stage)), stage.terminal)
 
 
 def wait_for_a_new_second():
     time.sleep(1 - time.time() % 1 + SECOND_START_MARGIN)
 
 
-def callgrind(command, work: Path):
+def callgrind(command, work: Path, stage: Stage):
     """Instructions by callgrind, which counts every instruction of the process, dynamic loader
     included (and valgrind's own preloaded library), exactly the same each time."""
     log = work / "callgrind.log"
     wait_for_a_new_second()
     output = run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={work / 'callgrind.out'}",
-                  f"--log-file={log}", *command], ENVIRONMENT)
+                  f"--log-file={log}", *command], environment_of(stage), stage.terminal)
     found = re.search(r"Collected : (\d+)", log.read_text())
     if not found:
         sys.exit(f"callgrind counted nothing for {command}:\n{log.read_text()}")
     return int(found.group(1)), output
 
 
-def under_qemu(qemu_options, command, work: Path, **options) -> Output:
+def under_qemu(qemu_options, command, work: Path, stage: Stage = REDIRECTED, **options) -> Output:
     """Runs the command under qemu-user with the frozen clock in qemu itself."""
     # qemu builds the guest's environment in the reverse order of its own: reversed here, the
     # guest's matches the native runs'.
-    host = frozen_clock_environment(work, dict(reversed(list(ENVIRONMENT.items()))))
+    host = frozen_clock_environment(work, dict(reversed(list(environment_of(stage).items()))))
     leave_out = [option for name in FROZEN_CLOCK_VARIABLES for option in ("-U", name)]
-    return run([f"qemu-{platform.machine()}", *qemu_options, *leave_out, *command], host, **options)
+    return run([f"qemu-{platform.machine()}", *qemu_options, *leave_out, *command], host,
+               stage.terminal, **options)
 
 
 def count_log_lines(pipe, totals):
@@ -289,7 +358,7 @@ def one_instruction_per_block() -> str:
     return "-one-insn-per-tb" if probe.returncode == 0 else "-singlestep"
 
 
-def qemu(command, work: Path):
+def qemu(command, work: Path, stage: Stage = REDIRECTED):
     """Instructions by qemu-user translating one instruction per block (-singlestep) and logging
     every block it executes (-d exec) without chaining blocks past the log (nochain): one log
     line per executed instruction, each iteration of a repeated string instruction as one, from
@@ -302,7 +371,7 @@ def qemu(command, work: Path):
     try:
         log_every_instruction = [one_instruction_per_block(), "-d", "nochain,exec",
                                  "-D", f"/proc/self/fd/{writer}"]
-        output = under_qemu(log_every_instruction, command, work, pass_fds=(writer,))
+        output = under_qemu(log_every_instruction, command, work, stage, pass_fds=(writer,))
     finally:
         os.close(writer)
         counting.join()
@@ -330,10 +399,10 @@ def difference(counted: Output, native: Output) -> str:
     return ""
 
 
-def count(counter: str, command, work: Path, native: Output) -> Count:
+def count(counter: str, command, work: Path, stage: Stage, native: Output) -> Count:
     """The count of one command, refused unless the counted run wrote what the native run did."""
     for _ in range(COUNT_ATTEMPTS):
-        instructions, output = COUNTERS[counter](command, work)
+        instructions, output = COUNTERS[counter](command, work, stage)
         if output == native:
             return Count(instructions, "")
     return Count(0, difference(output, native))
@@ -361,16 +430,15 @@ def check_qemu_counter(work: Path):
 
 
 def peak_memory_kib(commands, work: Path, runs: int):
-    """Median peak resident memory of each command; the runs take turns, so that a change in the
-    machine's state falls on all of them alike."""
+    """Median peak resident memory of each (command, stage); the runs take turns, so that a change
+    in the machine's state falls on all of them alike."""
     report = work / "time.out"
     figures = [[] for _ in commands]
     prefix = fixed_layout_prefix()
     for _ in range(runs):
-        for command, figure in zip(commands, figures):
-            subprocess.run([*prefix, "/usr/bin/time", "-f", "%M", "-o", str(report), *command],
-                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, env=ENVIRONMENT, check=False)
+        for (command, stage), figure in zip(commands, figures):
+            run([*prefix, "/usr/bin/time", "-f", "%M", "-o", str(report), *command],
+                environment_of(stage), stage.terminal)
             figure.append(int(report.read_text().split()[-1]))
     return [statistics.median(figure) for figure in figures]
 
@@ -419,12 +487,12 @@ class Counts:
         self.native = {}
         self.counts = {}
 
-    def of(self, counter: str, command) -> Count:
-        key = tuple(command)
+    def of(self, counter: str, command, stage: Stage = REDIRECTED) -> Count:
+        key = (tuple(command), stage)
         if key not in self.native:
-            self.native[key] = native_output(command, self.work)
+            self.native[key] = native_output(command, self.work, stage)
         if (counter, key) not in self.counts:
-            self.counts[counter, key] = count(counter, command, self.work, self.native[key])
+            self.counts[counter, key] = count(counter, command, self.work, stage, self.native[key])
         return self.counts[counter, key]
 
 
@@ -449,18 +517,18 @@ def quick(binary: str, work: Path, static: bool) -> int:
     counts = Counts(work)
     for job in jobs:
         tarvex_command, base_command = commands_of(binary, job, work)
-        tarvex = counts.of(job.counter, tarvex_command)
-        base = counts.of(job.counter, base_command)
+        tarvex = counts.of(job.counter, tarvex_command, job.stage)
+        base = counts.of(job.counter, base_command, job.stage)
         checked_name = checked_baseline(job, static)
         checked = base if checked_name == job.baseline else counts.of(
-            job.counter, [str(work / checked_name)])
+            job.counter, [str(work / checked_name)], job.stage)
         rows.append((job, tarvex, base, checked_name, checked))
         for name, refused in ((f"tarvex {job.name}", tarvex), (job.baseline, base),
                               (checked_name, checked)):
             if refused.refusal:
                 failures.append(f"{name}: the {job.counter} count is refused, its run wrote "
                                 f"{refused.refusal}")
-        if tarvex.refusal or checked.refusal:
+        if tarvex.refusal or checked.refusal or not job.checked:
             continue
         r = tarvex.instructions / checked.instructions
         if r > job.ratio_limit:
@@ -469,8 +537,10 @@ def quick(binary: str, work: Path, static: bool) -> int:
         elif r > INSTRUCTION_RATIO_TARGET:
             notes.append(f"tarvex {job.name}: {r:.3f}× misses the {INSTRUCTION_RATIO_TARGET}× target; "
                          f"checked against {job.ratio_limit}× until its cost is brought down")
+    checked_jobs = [job for job in jobs if job.checked]
     *tarvex_memory, base_memory = peak_memory_kib(
-        [[binary, *job.arguments] for job in jobs] + [[str(work / "minimal_line")]], work, MEMORY_RUNS)
+        [([binary, *job.arguments], job.stage) for job in checked_jobs]
+        + [([str(work / "minimal_line")], REDIRECTED)], work, MEMORY_RUNS)
     memory = max(tarvex_memory)
     if memory > PEAK_MEMORY_RATIO_TARGET * base_memory:
         failures.append(f"peak memory {memory:.0f} KiB, {memory / base_memory:.3f}× the "
@@ -489,11 +559,13 @@ def quick(binary: str, work: Path, static: bool) -> int:
         print(f"| call | tarvex instructions | baseline | baseline instructions | ratio (≤ {INSTRUCTION_RATIO_TARGET}×) | counter |")
         print("|---|---:|---|---:|---:|---|")
     for job, tarvex, base, checked_name, checked in rows:
-        checked_cells = (f" {checked_name} | {figure(checked)} | {count_ratio(tarvex, checked)} |"
-                         if static else "")
+        unchecked = "" if job.checked else " (no target)"
+        base_cell = count_ratio(tarvex, base) + ("" if static else unchecked)
+        checked_cells = (f" {checked_name} | {figure(checked)} | {count_ratio(tarvex, checked)}"
+                         f"{unchecked} |" if static else "")
         print(f"| `tarvex {job.name}` | {figure(tarvex)} | {job.baseline} | {figure(base)} | "
-              f"{count_ratio(tarvex, base)} |{checked_cells} {job.counter} |")
-    print(f"\npeak memory (largest median of the {len(jobs)} calls): {memory:.0f} KiB, "
+              f"{base_cell} |{checked_cells} {job.counter} |")
+    print(f"\npeak memory (largest median of the {len(checked_jobs)} calls): {memory:.0f} KiB, "
           f"{memory / base_memory:.3f}× the {base_memory:.0f} KiB of minimal_line "
           f"(≤ {PEAK_MEMORY_RATIO_TARGET}×; for information, not checked: the aim of "
           f"{PEAK_MEMORY_AIM_KIB:.0f} KiB is {'met' if memory <= PEAK_MEMORY_AIM_KIB else 'missed'}, "
@@ -503,7 +575,7 @@ def quick(binary: str, work: Path, static: bool) -> int:
         print("ABOVE TARGET: " + note)
     for failure in failures:
         print("MISSED: " + failure)
-    checks = len(jobs) + 2
+    checks = len(checked_jobs) + 2
     print(f"{checks - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
@@ -532,23 +604,25 @@ def full(binary: str, work: Path, static: bool) -> int:
             # shows the start-up that the static build saves.
             if job.baseline == "minimal_line":
                 programs[DYNAMIC_MINIMAL_LINE + " (C)"] = [str(work / DYNAMIC_MINIMAL_LINE)]
-        else:
+        # On a terminal only tarvex and its baseline run, and hyperfine (whose runs write to
+        # /dev/null) measures no wall time.
+        elif not job.stage.terminal:
             programs.update(write_scripts(work, job, index))
         measured = {}
         for name, command in programs.items():
-            wall = wall_time_seconds(command, work)
-            runs = MEMORY_RUNS if wall < 0.05 else MEMORY_RUNS_SLOW
+            wall = None if job.stage.terminal else wall_time_seconds(command, work)
+            runs = MEMORY_RUNS if wall is None or wall < 0.05 else MEMORY_RUNS_SLOW
             executable = command[0] if os.path.sep in command[0] else executable_of(command[0])
             if executable not in sizes:
                 sizes[executable] = stripped_size_kib(executable, work)
             # The interpreters run millions of instructions where qemu's log takes a hundred bytes
             # for each: they are counted by callgrind alone.
             counters = ("callgrind", "qemu") if "(C" in name or name == "tarvex" else ("callgrind",)
-            by_counter = {counter: counts.of(counter, command) for counter in counters}
+            by_counter = {counter: counts.of(counter, command, job.stage) for counter in counters}
             what = f"tarvex {job.name}" if name == "tarvex" else f"{name} beside tarvex {job.name}"
             refusals += [f"{counter}, `{what}`: {counted.refusal}"
                          for counter, counted in by_counter.items() if counted.refusal]
-            measured[name] = (by_counter, wall, peak_memory_kib([command], work, runs)[0],
+            measured[name] = (by_counter, wall, peak_memory_kib([(command, job.stage)], work, runs)[0],
                               sizes[executable])
         base = measured[base_name]
         for name, (by_counter, wall, memory, size) in measured.items():
@@ -562,9 +636,9 @@ def full(binary: str, work: Path, static: bool) -> int:
                 # The job's own counter, the one quick mode checks, in bold.
                 own = counter == job.counter and name in ("tarvex", base_name)
                 cells += [f"**{text}**" for text in cell] if own else cell
-            print(f"| {label} | {name} | {' | '.join(cells)} | "
-                  f"{wall * 1000:.3f} ms | {ratio(wall, base[1])} | {memory:.0f} KiB | {size:.1f} KiB |",
-                  flush=True)
+            walls = ["–", "–"] if wall is None else [f"{wall * 1000:.3f} ms", ratio(wall, base[1])]
+            print(f"| {label} | {name} | {' | '.join(cells + walls)} | "
+                  f"{memory:.0f} KiB | {size:.1f} KiB |", flush=True)
     if refusals:
         print("\nRefused counts (the counted run's output differed from the native run's):")
         for refusal in refusals:

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <wchar.h>
 
 #include "display/cp437_glyphs.h"
 
@@ -22,6 +23,8 @@ struct c_library_functions {
   decltype(&::newlocale) newlocale;
   decltype(&::nl_langinfo_l) nl_langinfo_l;
   decltype(&::freelocale) freelocale;
+  decltype(&::uselocale) uselocale;
+  decltype(&::wcwidth) wcwidth;
 };
 
 c_library_functions functions;
@@ -40,7 +43,7 @@ const c_library_functions& c_library() {
 #if TARVEX_LINKED_ICONV
     // A static program has no dynamic loader to ask: the C library's own functions are linked.
     functions = {true, &::iconv_open, &::iconv, &::iconv_close, &::newlocale, &::nl_langinfo_l,
-                 &::freelocale};
+                 &::freelocale, &::uselocale, &::wcwidth};
 #else
     look_up(functions.iconv_open, "iconv_open");
     look_up(functions.iconv, "iconv");
@@ -48,6 +51,8 @@ const c_library_functions& c_library() {
     look_up(functions.newlocale, "newlocale");
     look_up(functions.nl_langinfo_l, "nl_langinfo_l");
     look_up(functions.freelocale, "freelocale");
+    look_up(functions.uselocale, "uselocale");
+    look_up(functions.wcwidth, "wcwidth");
 #endif
   }
   return functions;
@@ -90,14 +95,19 @@ bool extends_ascii(iconv_t descriptor) {
 
 charset_conversion open_charset_conversion(const char* name) {
   const c_library_functions& c = c_library();
-  if (c.iconv_open == nullptr || c.iconv == nullptr || c.iconv_close == nullptr) return {nullptr};
-  const iconv_t descriptor = c.iconv_open(name, "UTF-8");
-  if (descriptor == reinterpret_cast<iconv_t>(-1)) return {nullptr};  // iconv_open's failure
-  if (!extends_ascii(descriptor)) {
-    c.iconv_close(descriptor);
-    return {nullptr};
+  if (c.iconv_open == nullptr || c.iconv == nullptr || c.iconv_close == nullptr) {
+    return {nullptr, nullptr};
   }
-  return {descriptor};
+  const iconv_t failed = reinterpret_cast<iconv_t>(-1);  // iconv_open's failure
+  const iconv_t descriptor = c.iconv_open(name, "UTF-8");
+  if (descriptor == failed) return {nullptr, nullptr};
+  const iconv_t back = c.iconv_open("UTF-8", name);
+  if (back == failed || !extends_ascii(descriptor)) {
+    c.iconv_close(descriptor);
+    if (back != failed) c.iconv_close(back);
+    return {nullptr, nullptr};
+  }
+  return {descriptor, back};
 }
 
 bool charset_glyph(charset_conversion conversion, unsigned char byte, terminal_glyph& glyph) {
@@ -110,9 +120,36 @@ bool charset_glyph(charset_conversion conversion, unsigned char byte, terminal_g
       written == 0) {
     return false;
   }
+  // The bytes must read back as the glyph: the C library writes some glyphs, without counting
+  // them approximate, as bytes of another character (EUC-JP the yen sign as the backslash,
+  // CP922 the light shade as the control character 0x80).
+  char read_back[longest_utf8_glyph];
+  std::size_t read_size = 0;
+  if (!convert(conversion.back, glyph.bytes, written, read_back, sizeof read_back, read_size) ||
+      read_size != utf8_size) {
+    return false;
+  }
+  for (std::size_t i = 0; i < utf8_size; ++i) {
+    if (read_back[i] != utf8[i]) return false;
+  }
   glyph.size = static_cast<unsigned char>(written);
   glyph.columns = 1;
   return true;
+}
+
+locale_widths open_locale_widths(const char* locale_name) {
+  const c_library_functions& c = c_library();
+  if (c.newlocale == nullptr || c.uselocale == nullptr || c.wcwidth == nullptr) return {nullptr};
+  return {c.newlocale(LC_CTYPE_MASK, locale_name, static_cast<locale_t>(nullptr))};
+}
+
+unsigned glyph_columns(locale_widths widths, char32_t code_point) {
+  if (widths.locale == static_cast<locale_t>(nullptr)) return 0;
+  const c_library_functions& c = c_library();
+  const locale_t before = c.uselocale(widths.locale);
+  const int columns = c.wcwidth(static_cast<wchar_t>(code_point));
+  c.uselocale(before);
+  return columns == 1 || columns == 2 ? static_cast<unsigned>(columns) : 0;
 }
 
 bool charset_of_locale_data(const char* locale_name, char* out, std::size_t size) {

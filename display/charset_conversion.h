@@ -7,12 +7,15 @@
 
 #include <cstddef>
 #include <iconv.h>
+#include <locale.h>
 
 #include "display/terminal_glyphs.h"
 
-// A conversion from UTF-8 into one character set; a null descriptor converts nothing.
+// A conversion from UTF-8 into one character set, and back to check it; a null descriptor
+// converts nothing.
 struct charset_conversion {
   iconv_t descriptor;
+  iconv_t back;
 };
 
 // The conversion into the named set (a terminated name): one that converts nothing where the C
@@ -21,8 +24,21 @@ struct charset_conversion {
 charset_conversion open_charset_conversion(const char* name);
 
 // The upper byte's glyph in the set, one column wide; false where the set lacks it, the C
-// library would write it only approximately, or its bytes exceed longest_terminal_glyph.
+// library would write it only approximately or as bytes that the set reads as another
+// character, or its bytes exceed longest_terminal_glyph.
 bool charset_glyph(charset_conversion conversion, unsigned char byte, terminal_glyph& glyph);
+
+// A locale's data for the columns of its glyphs; a null locale tells none.
+struct locale_widths {
+  locale_t locale;
+};
+
+// The named locale's widths (a terminated name): none where the C library has no such locale.
+locale_widths open_locale_widths(const char* locale_name);
+
+// How many columns a terminal in the locale gives the glyph of the code point, as the C
+// library's wcwidth there says: 1 or 2, or 0 where it cannot tell.
+unsigned glyph_columns(locale_widths widths, char32_t code_point);
 
 // Writes the character set of the named locale's data (nl_langinfo's CODESET) to out, which has
 // room for size bytes, terminated; false where the C library has no such locale or the name

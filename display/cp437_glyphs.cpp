@@ -1,6 +1,7 @@
 // The code page 437 glyphs in UTF-8 and UTF-16, and their ASCII forms.
 #include "display/cp437_glyphs.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -34,22 +35,6 @@ constexpr utf8_table upper_utf8 = [] {
   for (unsigned i = 0; i < 128; ++i) table.upper[i] = utf8_of(cp437_upper_glyphs[i]);
   return table;
 }();
-
-// The top bit of each of eight bytes: set only in bytes 0x80 to 0xFF.
-constexpr std::uint64_t top_bits = 0x8080808080808080;
-
-// The end of the run of bytes below 0x80 that starts at `from`, found eight bytes at a time
-// while none of them has its top bit set.
-const char* end_of_lower_run(const char* from, const char* end) {
-  while (end - from >= 8) {
-    std::uint64_t eight;
-    std::memcpy(&eight, from, sizeof eight);
-    if ((eight & top_bits) != 0) break;
-    from += 8;
-  }
-  while (from != end && static_cast<unsigned char>(*from) < 0x80) ++from;
-  return from;
-}
 
 // The ASCII form of each upper byte, 0x80 + index (the rule in cp437_glyphs.h).
 constexpr const char* upper_ascii_forms[128] = {
@@ -87,7 +72,34 @@ constexpr ascii_form_table upper_ascii = [] {
   return table;
 }();
 
+// The top bit of each of eight bytes: set only in bytes 0x80 to 0xFF.
+constexpr std::uint64_t top_bits = 0x8080808080808080;
+
+bool has_upper_byte(const char* eight_bytes) {
+  std::uint64_t eight;
+  std::memcpy(&eight, eight_bytes, sizeof eight);
+  return (eight & top_bits) != 0;
+}
+
+// All three bytes are copied, the glyph's size counted: the room of three a byte allows it.
+char* put_utf8_glyph(unsigned char upper, char* out) {
+  const utf8_glyph& glyph = upper_utf8.upper[upper - 0x80];
+  std::memcpy(out, glyph.bytes, longest_utf8_glyph);
+  return out + glyph.size;
+}
+
 }  // namespace
+
+// Eight bytes at a time while none of them has its top bit set; the last eight of a span of
+// eight or more are read at once too, overlapping those before, so that a span without an upper
+// byte (most of the console's) is never read a byte at a time.
+const char* end_of_lower_run(const char* from, const char* end) {
+  const bool at_least_eight = end - from >= 8;
+  while (end - from >= 8 && !has_upper_byte(from)) from += 8;
+  if (at_least_eight && from != end && end - from < 8 && !has_upper_byte(end - 8)) return end;
+  while (from != end && static_cast<unsigned char>(*from) < 0x80) ++from;
+  return from;
+}
 
 text_view ascii_form(unsigned char byte) {
   TARVEX_EXPECTS(byte >= 0x80);
@@ -102,18 +114,34 @@ char16_t utf16_glyph(unsigned char byte) {
 std::size_t utf8_glyphs(const char* bytes, std::size_t size, char* out) {
   char* const start = out;
   const char* const end = bytes + size;
-  while (bytes != end) {
-    // The run of bytes below 0x80 goes as it is, in one copy.
-    const char* const run_end = end_of_lower_run(bytes, end);
-    std::memcpy(out, bytes, static_cast<std::size_t>(run_end - bytes));
-    out += run_end - bytes;
-    bytes = run_end;
-    if (bytes == end) break;
-    // All three bytes are copied, the glyph's size counted: the room of three a byte allows it.
-    const utf8_glyph& glyph = upper_utf8.upper[static_cast<unsigned char>(*bytes) - 0x80];
-    std::memcpy(out, glyph.bytes, longest_utf8_glyph);
-    out += glyph.size;
-    ++bytes;
+  // Eight bytes at a time: all of them go out as one word, and out moves on past those before
+  // the first upper byte, whose glyph follows. out has room for three bytes a byte, so that
+  // a word stored ahead of what it keeps always fits.
+  while (end - bytes >= 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, bytes, sizeof eight);
+    std::memcpy(out, &eight, sizeof eight);
+    const std::uint64_t uppers = eight & top_bits;
+    if (uppers == 0) {
+      out += 8;
+      bytes += 8;
+      continue;
+    }
+    const int first_upper_bit = std::endian::native == std::endian::little
+                                    ? std::countr_zero(uppers)
+                                    : std::countl_zero(uppers);
+    const auto lower = static_cast<unsigned>(first_upper_bit) / 8;
+    out += lower;
+    bytes += lower;
+    out = put_utf8_glyph(static_cast<unsigned char>(*bytes++), out);
+  }
+  for (; bytes != end; ++bytes) {
+    const auto byte = static_cast<unsigned char>(*bytes);
+    if (byte < 0x80) {
+      *out++ = static_cast<char>(byte);
+    } else {
+      out = put_utf8_glyph(byte, out);
+    }
   }
   return static_cast<std::size_t>(out - start);
 }

@@ -12,6 +12,9 @@
 // The most bytes that one byte's glyph takes in UTF-8 (every glyph lies below U+10000).
 constexpr std::size_t longest_utf8_glyph = 3;
 
+// The end of the run of bytes below 0x80 that starts at `from`: the first upper byte, or end.
+const char* end_of_lower_run(const char* from, const char* end);
+
 // Writes the UTF-8 of the bytes' glyphs to out, which has room for longest_utf8_glyph bytes a
 // byte, and returns how many bytes it wrote.
 std::size_t utf8_glyphs(const char* bytes, std::size_t size, char* out);

@@ -53,7 +53,7 @@ bool charset_is_utf8(const char* name, std::size_t size) {
 }
 
 locale_charset charset_of_locale(const char* lc_all, const char* lc_ctype, const char* lang) {
-  constexpr locale_charset ascii{locale_charset_kind::ascii, nullptr, 0};
+  constexpr locale_charset ascii{locale_charset_kind::ascii, nullptr, 0, nullptr};
   const char* const name = is_set(lc_all) ? lc_all : is_set(lc_ctype) ? lc_ctype : lang;
   if (!is_set(name)) return ascii;
   const std::size_t length = bounded_length(name);
@@ -69,10 +69,10 @@ locale_charset charset_of_locale(const char* lc_all, const char* lc_ctype, const
   // folder given by path) goes there too; Debian 12's C library refuses such names, so the
   // terminal receives the ASCII forms.
   if (mark == end || *mark != '.' || charset == charset_end) {
-    return {locale_charset_kind::of_locale, name, length};
+    return {locale_charset_kind::of_locale, name, length, name};
   }
   if (!names_a_charset(charset, charset_end)) return ascii;
   const std::size_t size = static_cast<std::size_t>(charset_end - charset);
-  if (charset_is_utf8(charset, size)) return {locale_charset_kind::utf8, charset, size};
-  return {locale_charset_kind::named, charset, size};
+  if (charset_is_utf8(charset, size)) return {locale_charset_kind::utf8, charset, size, name};
+  return {locale_charset_kind::named, charset, size, name};
 }

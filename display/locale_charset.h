@@ -18,6 +18,9 @@ struct locale_charset {
   // of_locale: the locale's whole name (terminated); otherwise null.
   const char* name;
   std::size_t size;  // the length of name
+  // The whole name of the locale that decides (terminated), for what else its data says (the
+  // columns of its glyphs); null where none decides.
+  const char* locale;
 };
 
 // The longest locale name that the C library takes; a longer one it refuses.

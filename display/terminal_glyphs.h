@@ -20,9 +20,11 @@ struct terminal_glyph {
   unsigned char columns;  // how many columns they take; DOS took one
 };
 
-// The upper bytes' glyphs, 0x80 + index; each is filled in before it is first written.
+// The upper bytes' glyphs, 0x80 + index, each filled in at its first use.
 struct terminal_glyph_table {
   terminal_glyph upper[128];
+  // Gives the glyph of an upper byte that the table does not know yet (size 0).
+  terminal_glyph (*glyph_of)(unsigned char byte);
 };
 
 // Where one device's row stands, carried from one write to the next; zero at the start.
@@ -36,7 +38,8 @@ struct row_position {
 terminal_glyph ascii_terminal_glyph(unsigned char byte);
 
 // Writes what the terminal receives for the bytes to out, which has room for
-// longest_terminal_glyph bytes a byte, and returns how many bytes it wrote. Every upper byte
-// among them has its glyph in the table. Tabs stop every 8 columns; CR and LF start a row.
-std::size_t terminal_bytes(const terminal_glyph_table& table, row_position& row,
+// longest_terminal_glyph bytes a byte, and returns how many bytes it wrote. The table learns
+// the glyph of each upper byte among them that it does not know yet. Tabs stop every 8 columns;
+// CR and LF start a row.
+std::size_t terminal_bytes(terminal_glyph_table& table, row_position& row,
                            const char* bytes, std::size_t size, char* out);

@@ -2,6 +2,8 @@
 (UTF-8, an 8-bit set, or ASCII forms), everything else gets the bytes; a file at its size limit,
 non-blocking pipes that fill up. Each ends with its own exit code and no signal, and loses no
 byte that could be delivered."""
+import ctypes
+import locale
 import sys
 from pathlib import Path
 
@@ -22,10 +24,11 @@ def glyphs(data: bytes) -> bytes:
 TAB_WIDTH = 8
 
 
-def in_charset(codec):
-    """What a terminal of an 8-bit set receives (codec: Python's codec of the set; None: ASCII
-    alone): each upper byte as its glyph in the set, or its ASCII form where the set lacks it;
-    a form wider than the glyph takes its columns back from the blanks after the first of each
+def in_charset(codec, widths=None):
+    """What a terminal of a set receives (codec: Python's codec of the set; None: ASCII alone):
+    each upper byte as its glyph in the set, or its ASCII form where the set lacks it; a form
+    wider than the glyph, or a glyph of several bytes that the terminal shows in two columns
+    (widths: byte -> columns), takes its columns back from the blanks after the first of each
     later run on its row, until the row stands where the DOS console's would."""
     def shown(data: bytes) -> bytes:
         out = bytearray()
@@ -35,7 +38,10 @@ def in_charset(codec):
             if byte >= 0x80:
                 character = glyph_of(byte)
                 try:
-                    form, width = character.encode(codec), 1
+                    form = character.encode(codec)
+                    width = (widths or {}).get(byte, 1) if len(form) > 1 else 1
+                    if form.decode(codec) != character:  # EUC-JP's yen sign as a backslash
+                        raise UnicodeEncodeError(codec, character, 0, 1, "reads as another")
                 except (TypeError, UnicodeEncodeError):  # no set, or the set lacks it
                     form = ascii_form(character).encode("ascii")
                     width = len(form)
@@ -95,6 +101,8 @@ LOCALES = [
     ("none", {}, ascii_only, ()),
     ("C in LC_ALL over UTF-8", {"LC_ALL": "C", "LANG": "C.UTF-8"}, ascii_only, ()),
     ("ISO-8859-1", {"LANG": "de_DE.ISO-8859-1"}, latin1, (latin1_set,)),
+    ("ISO-8859-1 spelt in lower case", {"LANG": "de_DE.iso88591"}, latin1,
+     (("charset", "iso88591"),)),
     ("ISO-8859-15", {"LANG": "de_DE.ISO-8859-15@euro"}, latin9, (latin9_set,)),
     ("de_DE (ISO-8859-1 by its data)", {"LANG": "de_DE"}, latin1,
      (("locale", "de_DE", "ISO-8859-1"), latin1_set)),
@@ -119,6 +127,66 @@ CASES += [
     for name, locale, codec in [("CP1252", "de_DE.CP1252", "cp1252"),
                                 ("KOI8-R", "ru_RU.KOI8-R", "koi8_r")]
 ]
+
+def terminal_widths(locale_name):
+    """The columns in which a terminal in the locale shows each upper byte's glyph, as the C
+    library's wcwidth counts them there; empty where this machine lacks the locale (its rows
+    need it, and do not run then)."""
+    saved = locale.setlocale(locale.LC_CTYPE)
+    try:
+        locale.setlocale(locale.LC_CTYPE, locale_name)
+    except locale.Error:
+        return {}
+    try:
+        wcwidth = ctypes.CDLL(None).wcwidth
+        return {byte: columns for byte in range(0x80, 0x100)
+                if (columns := wcwidth(ord(glyph_of(byte)))) in (1, 2)}
+    finally:
+        locale.setlocale(locale.LC_CTYPE, saved)
+
+
+def columns(row: bytes, codec, widths) -> int:
+    """The columns in which the terminal shows a row without tabs."""
+    total = 0
+    for character in row.decode(codec):
+        byte = character.encode("cp437")[0]
+        wide = byte >= 0x80 and len(character.encode(codec)) > 1
+        total += widths.get(byte, 1) if wide else 1
+    return total
+
+
+# A row ahead of the DOS row (ASCII forms wider than their glyphs) meets a tab, which moves
+# both to their next stops, or a carriage return, which starts both anew; the blanks after it
+# are given back only while the row is still ahead. Only argument 0 can bring these bytes to
+# the help screen.
+AHEAD = [("a tab", b"\x84\x84\x84\x84\x84\x84\t   x"), ("a tab within its stop", b"\x84\t   x"),
+         ("a carriage return", b"\x84\x84\x84\r   x")]
+CASES += [
+    case("terminal, C locale: %s on a row ahead of the DOS row, then blanks" % what, ["/?"],
+         stdout=ascii_only(help_stderr(argv0)), code=2, clock=None, argv0=argv0,
+         stdout_to="terminal", environment={"LANG": "C"})
+    for what, argv0 in AHEAD
+]
+
+# Sets of several bytes a glyph, whose terminals show many of them in two columns (box drawing
+# and Greek in every one; ü ö ä ß in EUC-JP, ü ß in GB18030, whose ä ö take four bytes and one
+# column): the help screen's full rows keep their 80 columns.
+for name, locale_name, codec in [("EUC-JP", "ja_JP.eucjp", "euc_jp"),
+                                 ("GB18030", "zh_CN.gb18030", "gb18030")]:
+    widths = terminal_widths(locale_name)
+    needs = (("locale", locale_name, name), ("charset", name))
+    help_rows = in_charset(codec, widths)(help_stderr(b"tarvex"))
+    if widths:
+        assert [columns(row, codec, widths) for row in help_rows.split(b"\r\n")[-2:]] == [80, 80]
+    CASES += [
+        case("terminal, %s locale: help screen" % name, ["/?"], stdout=help_rows, code=2,
+             clock=None, argv0=b"tarvex", stdout_to="terminal", environment={"LANG": locale_name},
+             c_library=needs),
+        case("terminal, %s locale: every byte in argument 0" % name, ["/?"],
+             stdout=in_charset(codec, widths)(help_of_every_byte), code=2, clock=None,
+             argv0=every_byte, stdout_to="terminal", environment={"LANG": locale_name},
+             c_library=needs),
+    ]
 
 # Locale values that the C library refuses, or that name no set it can convert into: ASCII. The
 # names without a set are refused only by a C library that has no such locale's data.

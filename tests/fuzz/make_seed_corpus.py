@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the fuzz targets' seed corpus from the end-to-end table: the operand and count texts,
-the doubles that the operands give with 2 and 4 decimals, and whole runs as argument vectors.
+the doubles that the operands give with 2 and 4 decimals, whole runs as argument vectors, and
+for the display the screens that the terminal rows show, their locale variables and the
+character sets they need.
 
 usage: make_seed_corpus.py   (rewrites corpus/ beside this file)
 """
@@ -53,9 +55,45 @@ def double_of(text):
         return None
 
 
+# The locale variables in the order that charset_of_locale takes them; a value of the single
+# byte 0x01 is unset.
+LOCALE_VARIABLES = ("LC_ALL", "LC_CTYPE", "LANG")
+UNSET = b"\x01"
+
+
+def locale_input(environment):
+    return b"\0".join(as_bytes(environment[v]) if v in environment else UNSET
+                      for v in LOCALE_VARIABLES)
+
+
+def terminal_rows_inputs():
+    """Each screen of the terminal rows with both kinds of glyph table, whole and in three cuts."""
+    import cases_console
+    screens = [screen for _, _, screen, _, _ in cases_console.ON_A_TERMINAL]
+    screens += [cases_console.help_stderr(argv0) for _, argv0 in cases_console.AHEAD]
+    for screen in screens:
+        for table in (0, 1):
+            yield bytes([table, 0]) + screen[:LONGEST_SEED - 2]
+            yield bytes([table, 3, 5, 40, 77]) + screen[:LONGEST_SEED - 5]
+
+
+def display_seeds(cases):
+    seeds = {"terminal_rows": set(terminal_rows_inputs()), "locale_charset": set(),
+             "charset_glyphs": set()}
+    for c in cases:
+        if c.stdout_to in ("terminal", "lone terminal"):
+            seeds["locale_charset"].add(locale_input(c.environment))
+        for need in c.c_library:
+            if need[0] == "charset":
+                seeds["charset_glyphs"].add(as_bytes(need[1]))
+    return seeds
+
+
 def main():
     seeds = {name: set() for name in ("parse_operand", "parse_count", "format_fixed", "whole_run")}
-    for c in run_e2e.load_cases():
+    cases = run_e2e.load_cases()
+    seeds.update(display_seeds(cases))
+    for c in cases:
         # The tables over every byte differ in one byte only: the fuzzer finds the others.
         byte = re.search(r"byte 0x([0-9A-F]{2})$", c.name)
         if byte is not None and int(byte.group(1), 16) % 16 != 1:

@@ -26,6 +26,7 @@ bool c_library_knows(const char* name) {
 // The program keeps its one conversion until it exits; a test closes each of its own.
 void close_for_test(charset_conversion conversion) {
   if (conversion.descriptor != nullptr) iconv_close(conversion.descriptor);
+  if (conversion.back != nullptr) iconv_close(conversion.back);
 }
 
 class EveryUpperByte : public testing::TestWithParam<std::size_t> {};
@@ -91,7 +92,7 @@ TEST(CharsetConversion, AsciiLacksEveryGlyph) {
     EXPECT_FALSE(charset_glyph(ascii, static_cast<unsigned char>(byte), glyph)) << byte;
   }
   close_for_test(ascii);
-  EXPECT_FALSE(charset_glyph(charset_conversion{nullptr}, 0x84, glyph));
+  EXPECT_FALSE(charset_glyph(charset_conversion{nullptr, nullptr}, 0x84, glyph));
 }
 
 // A set of more bytes a glyph: its bytes where they fit.
@@ -102,6 +103,52 @@ TEST(CharsetConversion, AWiderSet) {
   ASSERT_TRUE(charset_glyph(gb18030, 0x84, glyph));
   EXPECT_EQ(std::string(glyph.bytes, glyph.size), "\x81\x30\x8A\x31");  // ä
   close_for_test(gb18030);
+}
+
+// Glyphs that the C library writes, without counting them approximate, as bytes that the set
+// reads as another character: lacking, so that they go as their ASCII forms.
+TEST(CharsetConversion, AGlyphThatReadsBackAsAnother) {
+  const struct {
+    const char* set;
+    unsigned char byte;
+  } cases[] = {{"EUC-JP", 0x9D}, {"CP922", 0xB0}};  // the yen sign as 0x5C, the shade as 0x80
+  for (const auto& c : cases) {
+    if (!c_library_knows(c.set)) continue;
+    const charset_conversion conversion = open_charset_conversion(c.set);
+    terminal_glyph glyph{};
+    EXPECT_FALSE(charset_glyph(conversion, c.byte, glyph)) << c.set;
+    close_for_test(conversion);
+  }
+}
+
+struct width_case {
+  const char* locale;
+  char32_t glyph;
+  unsigned columns;  // 0: the C library cannot tell
+};
+
+// Where this machine has the locales (locales-all): the glyphs that their terminals show in two
+// columns, and one that GB18030 writes in four bytes but shows in one.
+const width_case width_cases[] = {
+    {"ja_JP.eucjp", U'\u00FC', 2}, {"ja_JP.eucjp", U'\u2500', 2}, {"ja_JP.eucjp", U'a', 1},
+    {"zh_CN.gb18030", U'\u00FC', 2}, {"zh_CN.gb18030", U'\u00E4', 1},
+    {"zh_CN.gb18030", U'\u03B1', 2}, {"C", U'a', 1},
+};
+
+TEST(CharsetConversion, GlyphColumns) {
+  std::string missing;
+  for (const width_case& c : width_cases) {
+    const locale_widths widths = open_locale_widths(c.locale);
+    if (widths.locale == static_cast<locale_t>(nullptr)) {
+      missing += std::string(" ") + c.locale;
+      continue;
+    }
+    EXPECT_EQ(glyph_columns(widths, c.glyph), c.columns) << c.locale << " U+" << std::hex
+                                                          << static_cast<unsigned>(c.glyph);
+    freelocale(widths.locale);
+  }
+  EXPECT_EQ(glyph_columns(open_locale_widths("no_SUCH"), U'a'), 0u);
+  if (!missing.empty()) GTEST_SKIP() << "no locale here:" << missing;
 }
 
 struct locale_data_case {

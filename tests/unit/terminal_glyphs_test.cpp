@@ -28,7 +28,7 @@ terminal_glyph_table latin1_table() {
   return table;
 }
 
-std::string shown(const terminal_glyph_table& table, const std::vector<std::string>& writes) {
+std::string shown(terminal_glyph_table table, const std::vector<std::string>& writes) {
   row_position row{};
   std::string all;
   for (const std::string& bytes : writes) {

@@ -1,0 +1,20 @@
+// What a terminal receives for the console's code page 437 bytes on a POSIX system: the glyphs
+// as its locale's character set writes them (UTF-8, the set's own through the C library's
+// conversion, or ASCII forms where the set lacks a glyph).
+//
+// The locale is read, and its set's conversion opened, at the first byte that needs them (0x80
+// and above): until then every byte goes as it is, and a run whose texts need no glyph (7.00)
+// pays for neither.
+#pragma once
+
+#include <cstddef>
+
+#include "display/terminal_glyphs.h"
+#include "platform/text.h"
+
+enum class terminal_of : unsigned char { standard_output, standard_error };
+
+// What the terminal receives for the bytes: the bytes themselves where they go as they are, or
+// what it wrote to out, which has room for longest_terminal_glyph bytes a byte. Each terminal's
+// row carries from one call to the next.
+text_view terminal_shown(terminal_of terminal, const char* bytes, std::size_t size, char* out);
