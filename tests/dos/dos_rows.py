@@ -1,7 +1,6 @@
 """The DOS runs: the end-to-end table's rows that a DOS command line can carry, as DOS gives
 them (the tail, the handles, the clock readings), and the rows of DOS's own."""
 import calendar
-import importlib.util
 import re
 import struct
 import sys
@@ -13,7 +12,7 @@ HERE = Path(__file__).resolve().parent
 E2E = HERE.parent / "e2e"
 sys.path.insert(0, str(E2E))
 from table import (DEFAULT_EPOCH, CLOSING, DOMAIN_REPORT, USAGE_STDERR, USAGE_STDOUT,  # noqa: E402
-                   after_rows, dos)
+                   after_rows, dos, load_cases)
 from cases_counts import lotto_row  # noqa: E402
 from cases_front import help_stderr  # noqa: E402
 
@@ -56,16 +55,6 @@ class DosRow:
     # A scripted clock: each date or time call of the program takes the next of these seconds
     # (the last stays), in place of the clock's readings
     script: list | None = None
-
-
-def load_table():
-    rows = []
-    for path in sorted(E2E.glob("cases_*.py")):
-        spec = importlib.util.spec_from_file_location(path.stem, path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
-        rows.extend(module.CASES)
-    return rows
 
 
 STEPPING = re.compile(r"@(.+) i(-?[0-9]+)\.0")
@@ -143,7 +132,7 @@ def table_rows():
     """(rows to run, [(row name, reason)] not run, the table's size). A row that becomes the same
     DOS run as one before it (an argument 0 of its own, which DOS replaces) runs once."""
     rows, left_out, seen = [], [], {}
-    table = load_table()
+    table = load_cases()
     for c in table:
         row, why = from_table(c)
         if row is not None:

@@ -11,7 +11,6 @@ usage: run_e2e.py --binary PATH [--exec-without-arguments PATH] [--c-library-pro
 """
 import argparse
 import concurrent.futures
-import importlib.util
 import os
 import re
 import shlex
@@ -30,21 +29,11 @@ from emulators import (WINDOWS_COMMAND_LINE_LIMIT, WINDOWS_WHOLE_ARGUMENT, WINE_
                        WINE_START_ATTEMPTS, emulator_kind, windows_path, wine_failed_to_start)
 from streams import (DRAIN_DELAY, FULL_PIPE_CPU_SHARE, ONE_DEVICE, READ_BACK,  # noqa: E402
                      run_on_one_device, run_on_two_streams)
-from table import Case, frozen  # noqa: E402
+from table import Case, frozen, load_cases  # noqa: E402
 
 # The locale variables: a run gets only those its case names, since a terminal's bytes depend on
 # them (except under wine, which reads the command line by them).
 LOCALE_VARIABLES = ("LC_ALL", "LC_CTYPE", "LANG")
-
-
-def load_cases():
-    cases = []
-    for path in sorted(HERE.glob("cases_*.py")):
-        spec = importlib.util.spec_from_file_location(path.stem, path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
-        cases.extend(module.CASES)
-    return cases
 
 
 def as_bytes(argument) -> bytes:

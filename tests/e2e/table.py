@@ -4,8 +4,10 @@ Each cases_*.py beside this file defines CASES, a list of case(...) rows. The ex
 spelled independently of the program: dos() turns a readable German text into the code page 437
 bytes with CR LF line ends that the console writes.
 """
+import importlib.util
 import time
 from dataclasses import dataclass, field
+from pathlib import Path
 
 # The frozen clock of a run, as seconds since 1970 (UTC); its low 16 bits seed the lottery.
 DEFAULT_EPOCH = 1767225600  # 2026-01-01 00:00:00 UTC
@@ -121,3 +123,15 @@ __all__ = ["Case", "case", "dos", "CLOSING", "after_rows", "fault_report", "OVER
            "INVALID_REPORT", "DOMAIN_REPORT", "USAGE_STDOUT", "USAGE_STDERR", "epoch_with_seed",
            "frozen", "stepping", "DEFAULT_EPOCH", "usage", "writes", "result", "invalid",
            "overflow"]
+
+
+def load_cases() -> list:
+    """Every row of the cases_*.py files beside this one, file by file in the order of their
+    names."""
+    cases = []
+    for path in sorted(Path(__file__).resolve().parent.glob("cases_*.py")):
+        spec = importlib.util.spec_from_file_location(path.stem, path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        cases.extend(module.CASES)
+    return cases
