@@ -72,6 +72,29 @@ constexpr ascii_form_table upper_ascii = [] {
   return table;
 }();
 
+constexpr bool forms_above_latin1_are_one_letter() {
+  for (unsigned i = 0; i < 128; ++i) {
+    if (cp437_upper_glyphs[i] > 0xFF && upper_ascii.size[i] != 1) return false;
+  }
+  return true;
+}
+static_assert(forms_above_latin1_are_one_letter(), "ISO-8859-1 shows every glyph in one column");
+
+struct latin1_table {
+  char upper[128];
+};
+
+// Each glyph below U+0100 is its ISO-8859-1 byte, every other one its ASCII form, which is one
+// letter for each of them: so the set shows every glyph in one column. Made at compile time.
+constexpr latin1_table upper_latin1 = [] {
+  latin1_table table{};
+  for (unsigned i = 0; i < 128; ++i) {
+    const char16_t point = cp437_upper_glyphs[i];
+    table.upper[i] = static_cast<char>(point <= 0xFF ? point : upper_ascii.bytes[i][0]);
+  }
+  return table;
+}();
+
 // The top bit of each of eight bytes: set only in bytes 0x80 to 0xFF.
 constexpr std::uint64_t top_bits = 0x8080808080808080;
 
@@ -142,6 +165,21 @@ std::size_t utf8_glyphs(const char* bytes, std::size_t size, char* out) {
     } else {
       out = put_utf8_glyph(byte, out);
     }
+  }
+  return static_cast<std::size_t>(out - start);
+}
+
+std::size_t latin1_glyphs(const char* bytes, std::size_t size, char* out) {
+  char* const start = out;
+  const char* const end = bytes + size;
+  while (bytes != end) {
+    const char* const upper = end_of_lower_run(bytes, end);
+    const auto lower = static_cast<std::size_t>(upper - bytes);
+    std::memcpy(out, bytes, lower);
+    out += lower;
+    if (upper == end) break;
+    *out++ = upper_latin1.upper[static_cast<unsigned char>(*upper) - 0x80];
+    bytes = upper + 1;
   }
   return static_cast<std::size_t>(out - start);
 }

@@ -12,12 +12,11 @@ namespace {
 
 static_assert(longest_utf8_glyph <= longest_terminal_glyph, "room for either terminal's glyphs");
 
-enum class charset_kind : unsigned char { unknown, utf8, other };
+enum class charset_kind : unsigned char { unknown, utf8, latin1, other };
 
 // What every terminal of the run shows, found at the first upper byte written to one.
 struct display_state {
   charset_kind kind;
-  bool latin1;                    // ISO-8859-1: each glyph below U+0100 is that byte
   const char* locale;             // the locale's whole name, for the columns of its glyphs
   bool widths_opened;
   locale_widths widths;           // opened at the first glyph of several bytes
@@ -42,21 +41,12 @@ bool names_latin1(const char* name) {
   return false;
 }
 
-bool latin1_glyph(unsigned char byte, terminal_glyph& glyph) {
-  const char16_t point = utf16_glyph(byte);
-  if (point > 0xFF) return false;
-  glyph = {{static_cast<char>(point)}, 1, 1};
-  return true;
-}
-
 // An upper byte's glyph in the character set, or its ASCII form where the set lacks it.
 // A glyph of several bytes (a set of Chinese, Japanese or Korean letters) may take two columns
 // where DOS took one: the locale says how many, so that the row takes them back from its blanks.
 [[gnu::cold]] terminal_glyph glyph_in_charset(unsigned char byte) {
   terminal_glyph glyph{};
-  const bool found = display.latin1 ? latin1_glyph(byte, glyph)
-                                    : charset_glyph(display.conversion, byte, glyph);
-  if (!found) return ascii_terminal_glyph(byte);
+  if (!charset_glyph(display.conversion, byte, glyph)) return ascii_terminal_glyph(byte);
   if (glyph.size > 1 && display.locale != nullptr) {
     if (!display.widths_opened) {
       display.widths_opened = true;
@@ -83,19 +73,23 @@ bool latin1_glyph(unsigned char byte, terminal_glyph& glyph) {
   if (locale.kind == locale_charset_kind::utf8 || charset_is_utf8(name, std::strlen(name))) {
     return charset_kind::utf8;
   }
-  // ISO-8859-1 needs no converter: loading the C library's would cost a third of the run.
+  // ISO-8859-1 needs no converter (loading the C library's would cost a third of the run), and
+  // as it shows every glyph in one column, its rows need no following.
+  if (names_latin1(name)) return charset_kind::latin1;
   display.glyphs.glyph_of = glyph_in_charset;
   display.locale = locale.locale;
-  display.latin1 = names_latin1(name);
-  if (!display.latin1 && name[0] != '\0') display.conversion = open_charset_conversion(name);
+  if (name[0] != '\0') display.conversion = open_charset_conversion(name);
   return charset_kind::other;
 }
 
 // What the terminal receives for bytes once its character set is known.
 std::size_t shown_in_charset(row_position& row, const char* bytes, const char* end, char* out) {
   const auto size = static_cast<std::size_t>(end - bytes);
-  if (display.kind == charset_kind::utf8) return utf8_glyphs(bytes, size, out);
-  return terminal_bytes(display.glyphs, row, bytes, size, out);
+  switch (display.kind) {
+    case charset_kind::utf8: return utf8_glyphs(bytes, size, out);
+    case charset_kind::latin1: return latin1_glyphs(bytes, size, out);
+    default: return terminal_bytes(display.glyphs, row, bytes, size, out);
+  }
 }
 
 }  // namespace
