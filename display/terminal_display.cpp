@@ -1,12 +1,12 @@
 // A terminal's character set, learnt from the locale at the first byte that needs it.
 #include "display/terminal_display.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "display/charset_conversion.h"
 #include "display/cp437_glyphs.h"
 #include "display/locale_charset.h"
+#include "platform/environment.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ bool names_latin1(const char* name) {
 // The locale's character set; for one of another set than UTF-8 its glyphs' source is set up.
 [[gnu::cold]] charset_kind charset_kind_of_locale() {
   const locale_charset locale =
-      charset_of_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+      charset_of_locale(environment_variable("LC_ALL"), environment_variable("LC_CTYPE"),
+                        environment_variable("LANG"));
   // The character set's name, terminated; empty where the locale gives none that can be used.
   char name[longest_locale_name + 1] = "";
   if (locale.kind == locale_charset_kind::named) {
