@@ -111,6 +111,55 @@ char* put_utf8_glyph(unsigned char upper, char* out) {
   return out + glyph.size;
 }
 
+char* put_latin1_glyph(unsigned char upper, char* out) {
+  *out = upper_latin1.upper[upper - 0x80];
+  return out + 1;
+}
+
+// Writes the bytes to out, each upper byte as the glyph that put_glyph writes, and returns how
+// many bytes it wrote. Eight bytes at a time: all of them go out as one word, and out moves on
+// past those before the first upper byte, whose glyph follows; out has room for one byte a
+// byte at least, so that a word stored ahead of what it keeps always fits. The last bytes too
+// where the last eight hold no upper byte: those go out as one word over the lower bytes
+// before them, which they repeat.
+template <class PutGlyph>
+std::size_t glyphs_of(const char* bytes, std::size_t size, char* out, PutGlyph put_glyph) {
+  char* const start = out;
+  const char* const end = bytes + size;
+  while (end - bytes >= 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, bytes, sizeof eight);
+    std::memcpy(out, &eight, sizeof eight);
+    const std::uint64_t uppers = eight & top_bits;
+    if (uppers == 0) {
+      out += 8;
+      bytes += 8;
+      continue;
+    }
+    const int first_upper_bit = std::endian::native == std::endian::little
+                                    ? std::countr_zero(uppers)
+                                    : std::countl_zero(uppers);
+    const auto lower = static_cast<unsigned>(first_upper_bit) / 8;
+    out += lower;
+    bytes += lower;
+    out = put_glyph(static_cast<unsigned char>(*bytes++), out);
+  }
+  const auto left = static_cast<std::size_t>(end - bytes);
+  if (left != 0 && size >= 8 && !has_upper_byte(end - 8)) {
+    std::memcpy(out - (8 - left), end - 8, 8);
+    return static_cast<std::size_t>(out + left - start);
+  }
+  for (; bytes != end; ++bytes) {
+    const auto byte = static_cast<unsigned char>(*bytes);
+    if (byte < 0x80) {
+      *out++ = static_cast<char>(byte);
+    } else {
+      out = put_glyph(byte, out);
+    }
+  }
+  return static_cast<std::size_t>(out - start);
+}
+
 }  // namespace
 
 // Eight bytes at a time while none of them has its top bit set; the last eight of a span of
@@ -135,51 +184,9 @@ char16_t utf16_glyph(unsigned char byte) {
 }
 
 std::size_t utf8_glyphs(const char* bytes, std::size_t size, char* out) {
-  char* const start = out;
-  const char* const end = bytes + size;
-  // Eight bytes at a time: all of them go out as one word, and out moves on past those before
-  // the first upper byte, whose glyph follows. out has room for three bytes a byte, so that
-  // a word stored ahead of what it keeps always fits.
-  while (end - bytes >= 8) {
-    std::uint64_t eight;
-    std::memcpy(&eight, bytes, sizeof eight);
-    std::memcpy(out, &eight, sizeof eight);
-    const std::uint64_t uppers = eight & top_bits;
-    if (uppers == 0) {
-      out += 8;
-      bytes += 8;
-      continue;
-    }
-    const int first_upper_bit = std::endian::native == std::endian::little
-                                    ? std::countr_zero(uppers)
-                                    : std::countl_zero(uppers);
-    const auto lower = static_cast<unsigned>(first_upper_bit) / 8;
-    out += lower;
-    bytes += lower;
-    out = put_utf8_glyph(static_cast<unsigned char>(*bytes++), out);
-  }
-  for (; bytes != end; ++bytes) {
-    const auto byte = static_cast<unsigned char>(*bytes);
-    if (byte < 0x80) {
-      *out++ = static_cast<char>(byte);
-    } else {
-      out = put_utf8_glyph(byte, out);
-    }
-  }
-  return static_cast<std::size_t>(out - start);
+  return glyphs_of(bytes, size, out, put_utf8_glyph);
 }
 
 std::size_t latin1_glyphs(const char* bytes, std::size_t size, char* out) {
-  char* const start = out;
-  const char* const end = bytes + size;
-  while (bytes != end) {
-    const char* const upper = end_of_lower_run(bytes, end);
-    const auto lower = static_cast<std::size_t>(upper - bytes);
-    std::memcpy(out, bytes, lower);
-    out += lower;
-    if (upper == end) break;
-    *out++ = upper_latin1.upper[static_cast<unsigned char>(*upper) - 0x80];
-    bytes = upper + 1;
-  }
-  return static_cast<std::size_t>(out - start);
+  return glyphs_of(bytes, size, out, put_latin1_glyph);
 }
