@@ -59,7 +59,8 @@ bool names_latin1(const char* name) {
 }
 
 // The locale's character set; for one of another set than UTF-8 its glyphs' source is set up.
-[[gnu::cold]] charset_kind charset_kind_of_locale() {
+// Out of line: inlined into the writes, its setting up would run at each of them.
+[[gnu::cold, gnu::noinline]] charset_kind charset_kind_of_locale() {
   const locale_charset locale =
       charset_of_locale(environment_variable("LC_ALL"), environment_variable("LC_CTYPE"),
                         environment_variable("LANG"));
