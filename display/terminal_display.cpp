@@ -64,15 +64,16 @@ bool names_latin1(const char* name) {
   const locale_charset locale =
       charset_of_locale(environment_variable("LC_ALL"), environment_variable("LC_CTYPE"),
                         environment_variable("LANG"));
+  if (locale.kind == locale_charset_kind::utf8) return charset_kind::utf8;
   // The character set's name, terminated; empty where the locale gives none that can be used.
-  char name[longest_locale_name + 1] = "";
+  char name[longest_locale_name + 1];
+  name[0] = '\0';
   if (locale.kind == locale_charset_kind::named) {
     std::memcpy(name, locale.name, locale.size);
     name[locale.size] = '\0';
-  } else if (locale.kind == locale_charset_kind::of_locale) {
-    charset_of_locale_data(locale.name, name, sizeof name);
-  }
-  if (locale.kind == locale_charset_kind::utf8 || charset_is_utf8(name, std::strlen(name))) {
+  } else if (locale.kind == locale_charset_kind::of_locale &&
+             charset_of_locale_data(locale.name, name, sizeof name) &&
+             charset_is_utf8(name, std::strlen(name))) {
     return charset_kind::utf8;
   }
   // ISO-8859-1 needs no converter (loading the C library's would cost a third of the run), and
@@ -85,8 +86,7 @@ bool names_latin1(const char* name) {
 }
 
 // What the terminal receives for bytes once its character set is known.
-std::size_t shown_in_charset(row_position& row, const char* bytes, const char* end, char* out) {
-  const auto size = static_cast<std::size_t>(end - bytes);
+std::size_t shown_in_charset(row_position& row, const char* bytes, std::size_t size, char* out) {
   switch (display.kind) {
     case charset_kind::utf8: return utf8_glyphs(bytes, size, out);
     case charset_kind::latin1: return latin1_glyphs(bytes, size, out);
@@ -98,15 +98,13 @@ std::size_t shown_in_charset(row_position& row, const char* bytes, const char* e
 
 text_view terminal_shown(terminal_of terminal, const char* bytes, std::size_t size, char* out) {
   row_position& row = display.rows[terminal == terminal_of::standard_output ? 0 : 1];
-  const char* const end = bytes + size;
   if (display.kind == charset_kind::unknown) {
-    const char* const upper = end_of_lower_run(bytes, end);
-    // The rows are followed all the same, for a set whose glyphs are wider than one column.
-    const std::size_t lower = terminal_bytes(display.glyphs, row, bytes,
-                                             static_cast<std::size_t>(upper - bytes), out);
-    if (upper == end) return {out, lower};
+    // Until the first upper byte the rows are followed all the same, for a set whose glyphs are
+    // wider than one column.
+    if (end_of_lower_run(bytes, bytes + size) == bytes + size) {
+      return {out, terminal_bytes(display.glyphs, row, bytes, size, out)};
+    }
     display.kind = charset_kind_of_locale();
-    return {out, lower + shown_in_charset(row, upper, end, out + lower)};
   }
-  return {out, shown_in_charset(row, bytes, end, out)};
+  return {out, shown_in_charset(row, bytes, size, out)};
 }
