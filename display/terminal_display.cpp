@@ -58,12 +58,16 @@ bool names_latin1(const char* name) {
   return glyph;
 }
 
+bool is_set(const char* value) { return value != nullptr && value[0] != '\0'; }
+
 // The locale's character set; for one of another set than UTF-8 its glyphs' source is set up.
 // Out of line: inlined into the writes, its setting up would run at each of them.
 [[gnu::cold, gnu::noinline]] charset_kind charset_kind_of_locale() {
-  const locale_charset locale =
-      charset_of_locale(environment_variable("LC_ALL"), environment_variable("LC_CTYPE"),
-                        environment_variable("LANG"));
+  // Each variable looked up only while none before it decides (is set and not empty).
+  const char* const lc_all = environment_variable("LC_ALL");
+  const char* const lc_ctype = is_set(lc_all) ? nullptr : environment_variable("LC_CTYPE");
+  const char* const lang = is_set(lc_all) || is_set(lc_ctype) ? nullptr : environment_variable("LANG");
+  const locale_charset locale = charset_of_locale(lc_all, lc_ctype, lang);
   if (locale.kind == locale_charset_kind::utf8) return charset_kind::utf8;
   // The character set's name, terminated; empty where the locale gives none that can be used.
   char name[longest_locale_name + 1];
