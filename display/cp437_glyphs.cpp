@@ -122,8 +122,8 @@ char* put_latin1_glyph(unsigned char upper, char* out) {
 // byte at least, so that a word stored ahead of what it keeps always fits. The last bytes too
 // where the last eight hold no upper byte: those go out as one word over the lower bytes
 // before them, which they repeat.
-template <class PutGlyph>
-std::size_t glyphs_of(const char* bytes, std::size_t size, char* out, PutGlyph put_glyph) {
+template <char* (*put_glyph)(unsigned char upper, char* out)>
+std::size_t glyphs_of(const char* bytes, std::size_t size, char* out) {
   char* const start = out;
   const char* const end = bytes + size;
   while (end - bytes >= 8) {
@@ -184,9 +184,9 @@ char16_t utf16_glyph(unsigned char byte) {
 }
 
 std::size_t utf8_glyphs(const char* bytes, std::size_t size, char* out) {
-  return glyphs_of(bytes, size, out, put_utf8_glyph);
+  return glyphs_of<put_utf8_glyph>(bytes, size, out);
 }
 
 std::size_t latin1_glyphs(const char* bytes, std::size_t size, char* out) {
-  return glyphs_of(bytes, size, out, put_latin1_glyph);
+  return glyphs_of<put_latin1_glyph>(bytes, size, out);
 }
