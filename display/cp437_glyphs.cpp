@@ -117,9 +117,10 @@ char* put_latin1_glyph(unsigned char upper, char* out) {
 }
 
 // Writes the bytes to out, each upper byte as the glyph that put_glyph writes, and returns how
-// many bytes it wrote. Eight bytes at a time: all of them go out as one word, and out moves on
-// past those before the first upper byte, whose glyph follows; out has room for one byte a
-// byte at least, so that a word stored ahead of what it keeps always fits. The last bytes too
+// many bytes it wrote. Eight bytes at a time (sixteen where none of them is upper): all of them
+// go out as one word, and out moves on past those before the first upper byte, whose glyph
+// follows; out has room for one byte a byte at least, so that a word stored ahead of what it
+// keeps always fits. The last bytes too
 // where the last eight hold no upper byte: those go out as one word over the lower bytes
 // before them, which they repeat.
 template <char* (*put_glyph)(unsigned char upper, char* out)>
@@ -130,6 +131,16 @@ std::size_t glyphs_of(const char* bytes, std::size_t size, char* out) {
     std::uint64_t eight;
     std::memcpy(&eight, bytes, sizeof eight);
     std::memcpy(out, &eight, sizeof eight);
+    if (end - bytes >= 16) {  // sixteen at once, the most common, where none of them is upper
+      std::uint64_t next;
+      std::memcpy(&next, bytes + 8, sizeof next);
+      std::memcpy(out + 8, &next, sizeof next);
+      if (((eight | next) & top_bits) == 0) {
+        out += 16;
+        bytes += 16;
+        continue;
+      }
+    }
     const std::uint64_t uppers = eight & top_bits;
     if (uppers == 0) {
       out += 8;
