@@ -96,12 +96,14 @@ TEST(Cp437Glyphs, Latin1OfEveryByte) {
   }
 }
 
-// Sixteen, eight and one byte at a time: an upper byte at each place, runs of each length.
+// Sixteen, eight and one byte at a time: an upper byte at each place, runs of each length (of
+// letters that differ, so that a word stored one place off shows).
 TEST(Cp437Glyphs, Latin1OfAnUpperByteAtEveryPlace) {
+  const std::string letters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   for (std::size_t before = 0; before < 33; ++before) {
     for (std::size_t after = 0; after < 18; ++after) {
-      const std::string lead(before, 'a');
-      const std::string tail(after, 'b');
+      const std::string lead = letters.substr(0, before);
+      const std::string tail = letters.substr(letters.size() - after);
       EXPECT_EQ(latin1_of(lead + '\x81' + tail), lead + '\xFC' + tail)
           << before << " bytes before, " << after << " after";
       EXPECT_EQ(latin1_of(lead + '\xB3' + tail + '\x81'), lead + '?' + tail + '\xFC')
