@@ -131,9 +131,10 @@ TERMINAL_LOCALES = ("C.UTF-8", "de_DE.ISO-8859-1", "C")
 UNCHECKED_TERMINAL_LOCALE = "de_DE"
 
 
-# The help screen on a terminal misses the target yet (bench/README.md, "On a terminal"): its
-# 16 writes go out one by one, and its glyphs and rows cost more than the target leaves.
-TERMINAL_HELP_LIMITS = {"C.UTF-8": 1.14, "de_DE.ISO-8859-1": 1.20, "C": 1.20}
+# The help screen on a terminal misses the target yet in part (bench/README.md, "On a
+# terminal"): its 16 writes go out one by one; under UTF-8 and ISO-8859-1 the g++ build meets
+# the target and the clang build misses it by 0.01, and the rows of ASCII forms (C) cost more.
+TERMINAL_HELP_LIMITS = {"C.UTF-8": 1.11, "de_DE.ISO-8859-1": 1.11, "C": 1.17}
 
 
 def on_terminals(jobs):

@@ -72,6 +72,29 @@ constexpr ascii_form_table upper_ascii = [] {
   return table;
 }();
 
+constexpr bool forms_above_latin1_are_one_letter() {
+  for (unsigned i = 0; i < 128; ++i) {
+    if (cp437_upper_glyphs[i] > 0xFF && upper_ascii.size[i] != 1) return false;
+  }
+  return true;
+}
+static_assert(forms_above_latin1_are_one_letter(), "ISO-8859-1 shows every glyph in one column");
+
+struct latin1_table {
+  char upper[128];
+};
+
+// Each glyph below U+0100 is its ISO-8859-1 byte, every other one its ASCII form, which is one
+// letter for each of them: so the set shows every glyph in one column. Made at compile time.
+constexpr latin1_table upper_latin1 = [] {
+  latin1_table table{};
+  for (unsigned i = 0; i < 128; ++i) {
+    const char16_t point = cp437_upper_glyphs[i];
+    table.upper[i] = static_cast<char>(point <= 0xFF ? point : upper_ascii.bytes[i][0]);
+  }
+  return table;
+}();
+
 // The top bit of each of eight bytes: set only in bytes 0x80 to 0xFF.
 constexpr std::uint64_t top_bits = 0x8080808080808080;
 
@@ -86,6 +109,66 @@ char* put_utf8_glyph(unsigned char upper, char* out) {
   const utf8_glyph& glyph = upper_utf8.upper[upper - 0x80];
   std::memcpy(out, glyph.bytes, longest_utf8_glyph);
   return out + glyph.size;
+}
+
+char* put_latin1_glyph(unsigned char upper, char* out) {
+  *out = upper_latin1.upper[upper - 0x80];
+  return out + 1;
+}
+
+// Writes the bytes to out, each upper byte as the glyph that put_glyph writes, and returns how
+// many bytes it wrote. Eight bytes at a time (sixteen where none of them is upper): all of them
+// go out as one word, and out moves on past those before the first upper byte, whose glyph
+// follows; out has room for one byte a byte at least, so that a word stored ahead of what it
+// keeps always fits. The last bytes too
+// where the last eight hold no upper byte: those go out as one word over the lower bytes
+// before them, which they repeat.
+template <char* (*put_glyph)(unsigned char upper, char* out)>
+std::size_t glyphs_of(const char* bytes, std::size_t size, char* out) {
+  char* const start = out;
+  const char* const end = bytes + size;
+  while (end - bytes >= 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, bytes, sizeof eight);
+    std::memcpy(out, &eight, sizeof eight);
+    if (end - bytes >= 16) {  // sixteen at once, the most common, where none of them is upper
+      std::uint64_t next;
+      std::memcpy(&next, bytes + 8, sizeof next);
+      std::memcpy(out + 8, &next, sizeof next);
+      if (((eight | next) & top_bits) == 0) {
+        out += 16;
+        bytes += 16;
+        continue;
+      }
+    }
+    const std::uint64_t uppers = eight & top_bits;
+    if (uppers == 0) {
+      out += 8;
+      bytes += 8;
+      continue;
+    }
+    const int first_upper_bit = std::endian::native == std::endian::little
+                                    ? std::countr_zero(uppers)
+                                    : std::countl_zero(uppers);
+    const auto lower = static_cast<unsigned>(first_upper_bit) / 8;
+    out += lower;
+    bytes += lower;
+    out = put_glyph(static_cast<unsigned char>(*bytes++), out);
+  }
+  const auto left = static_cast<std::size_t>(end - bytes);
+  if (left != 0 && size >= 8 && !has_upper_byte(end - 8)) {
+    std::memcpy(out - (8 - left), end - 8, 8);
+    return static_cast<std::size_t>(out + left - start);
+  }
+  for (; bytes != end; ++bytes) {
+    const auto byte = static_cast<unsigned char>(*bytes);
+    if (byte < 0x80) {
+      *out++ = static_cast<char>(byte);
+    } else {
+      out = put_glyph(byte, out);
+    }
+  }
+  return static_cast<std::size_t>(out - start);
 }
 
 }  // namespace
@@ -112,36 +195,9 @@ char16_t utf16_glyph(unsigned char byte) {
 }
 
 std::size_t utf8_glyphs(const char* bytes, std::size_t size, char* out) {
-  char* const start = out;
-  const char* const end = bytes + size;
-  // Eight bytes at a time: all of them go out as one word, and out moves on past those before
-  // the first upper byte, whose glyph follows. out has room for three bytes a byte, so that
-  // a word stored ahead of what it keeps always fits.
-  while (end - bytes >= 8) {
-    std::uint64_t eight;
-    std::memcpy(&eight, bytes, sizeof eight);
-    std::memcpy(out, &eight, sizeof eight);
-    const std::uint64_t uppers = eight & top_bits;
-    if (uppers == 0) {
-      out += 8;
-      bytes += 8;
-      continue;
-    }
-    const int first_upper_bit = std::endian::native == std::endian::little
-                                    ? std::countr_zero(uppers)
-                                    : std::countl_zero(uppers);
-    const auto lower = static_cast<unsigned>(first_upper_bit) / 8;
-    out += lower;
-    bytes += lower;
-    out = put_utf8_glyph(static_cast<unsigned char>(*bytes++), out);
-  }
-  for (; bytes != end; ++bytes) {
-    const auto byte = static_cast<unsigned char>(*bytes);
-    if (byte < 0x80) {
-      *out++ = static_cast<char>(byte);
-    } else {
-      out = put_utf8_glyph(byte, out);
-    }
-  }
-  return static_cast<std::size_t>(out - start);
+  return glyphs_of<put_utf8_glyph>(bytes, size, out);
+}
+
+std::size_t latin1_glyphs(const char* bytes, std::size_t size, char* out) {
+  return glyphs_of<put_latin1_glyph>(bytes, size, out);
 }

@@ -19,6 +19,11 @@ const char* end_of_lower_run(const char* from, const char* end);
 // byte, and returns how many bytes it wrote.
 std::size_t utf8_glyphs(const char* bytes, std::size_t size, char* out);
 
+// Writes the ISO-8859-1 of the bytes' glyphs to out, which has room for size bytes, and returns
+// how many bytes it wrote: each glyph below U+0100 as its byte, every other one as its ASCII form,
+// which is one letter for each of them (so every glyph takes the one column DOS gave it).
+std::size_t latin1_glyphs(const char* bytes, std::size_t size, char* out);
+
 // The byte's glyph as one UTF-16 unit.
 char16_t utf16_glyph(unsigned char byte);
 

@@ -1,23 +1,22 @@
 // A terminal's character set, learnt from the locale at the first byte that needs it.
 #include "display/terminal_display.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "display/charset_conversion.h"
 #include "display/cp437_glyphs.h"
 #include "display/locale_charset.h"
+#include "platform/environment.h"
 
 namespace {
 
 static_assert(longest_utf8_glyph <= longest_terminal_glyph, "room for either terminal's glyphs");
 
-enum class charset_kind : unsigned char { unknown, utf8, other };
+enum class charset_kind : unsigned char { unknown, utf8, latin1, other };
 
 // What every terminal of the run shows, found at the first upper byte written to one.
 struct display_state {
   charset_kind kind;
-  bool latin1;                    // ISO-8859-1: each glyph below U+0100 is that byte
   const char* locale;             // the locale's whole name, for the columns of its glyphs
   bool widths_opened;
   locale_widths widths;           // opened at the first glyph of several bytes
@@ -42,21 +41,12 @@ bool names_latin1(const char* name) {
   return false;
 }
 
-bool latin1_glyph(unsigned char byte, terminal_glyph& glyph) {
-  const char16_t point = utf16_glyph(byte);
-  if (point > 0xFF) return false;
-  glyph = {{static_cast<char>(point)}, 1, 1};
-  return true;
-}
-
 // An upper byte's glyph in the character set, or its ASCII form where the set lacks it.
 // A glyph of several bytes (a set of Chinese, Japanese or Korean letters) may take two columns
 // where DOS took one: the locale says how many, so that the row takes them back from its blanks.
 [[gnu::cold]] terminal_glyph glyph_in_charset(unsigned char byte) {
   terminal_glyph glyph{};
-  const bool found = display.latin1 ? latin1_glyph(byte, glyph)
-                                    : charset_glyph(display.conversion, byte, glyph);
-  if (!found) return ascii_terminal_glyph(byte);
+  if (!charset_glyph(display.conversion, byte, glyph)) return ascii_terminal_glyph(byte);
   if (glyph.size > 1 && display.locale != nullptr) {
     if (!display.widths_opened) {
       display.widths_opened = true;
@@ -68,49 +58,57 @@ bool latin1_glyph(unsigned char byte, terminal_glyph& glyph) {
   return glyph;
 }
 
+bool is_set(const char* value) { return value != nullptr && value[0] != '\0'; }
+
 // The locale's character set; for one of another set than UTF-8 its glyphs' source is set up.
-[[gnu::cold]] charset_kind charset_kind_of_locale() {
-  const locale_charset locale =
-      charset_of_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+// Out of line: inlined into the writes, its setting up would run at each of them.
+[[gnu::cold, gnu::noinline]] charset_kind charset_kind_of_locale() {
+  // Each variable looked up only while none before it decides (is set and not empty).
+  const char* const lc_all = environment_variable("LC_ALL");
+  const char* const lc_ctype = is_set(lc_all) ? nullptr : environment_variable("LC_CTYPE");
+  const char* const lang = is_set(lc_all) || is_set(lc_ctype) ? nullptr : environment_variable("LANG");
+  const locale_charset locale = charset_of_locale(lc_all, lc_ctype, lang);
+  if (locale.kind == locale_charset_kind::utf8) return charset_kind::utf8;
   // The character set's name, terminated; empty where the locale gives none that can be used.
-  char name[longest_locale_name + 1] = "";
+  char name[longest_locale_name + 1];
+  name[0] = '\0';
   if (locale.kind == locale_charset_kind::named) {
     std::memcpy(name, locale.name, locale.size);
     name[locale.size] = '\0';
-  } else if (locale.kind == locale_charset_kind::of_locale) {
-    charset_of_locale_data(locale.name, name, sizeof name);
-  }
-  if (locale.kind == locale_charset_kind::utf8 || charset_is_utf8(name, std::strlen(name))) {
+  } else if (locale.kind == locale_charset_kind::of_locale &&
+             charset_of_locale_data(locale.name, name, sizeof name) &&
+             charset_is_utf8(name, std::strlen(name))) {
     return charset_kind::utf8;
   }
-  // ISO-8859-1 needs no converter: loading the C library's would cost a third of the run.
+  // ISO-8859-1 needs no converter (loading the C library's would cost a third of the run), and
+  // as it shows every glyph in one column, its rows need no following.
+  if (names_latin1(name)) return charset_kind::latin1;
   display.glyphs.glyph_of = glyph_in_charset;
   display.locale = locale.locale;
-  display.latin1 = names_latin1(name);
-  if (!display.latin1 && name[0] != '\0') display.conversion = open_charset_conversion(name);
+  if (name[0] != '\0') display.conversion = open_charset_conversion(name);
   return charset_kind::other;
 }
 
 // What the terminal receives for bytes once its character set is known.
-std::size_t shown_in_charset(row_position& row, const char* bytes, const char* end, char* out) {
-  const auto size = static_cast<std::size_t>(end - bytes);
-  if (display.kind == charset_kind::utf8) return utf8_glyphs(bytes, size, out);
-  return terminal_bytes(display.glyphs, row, bytes, size, out);
+std::size_t shown_in_charset(row_position& row, const char* bytes, std::size_t size, char* out) {
+  switch (display.kind) {
+    case charset_kind::utf8: return utf8_glyphs(bytes, size, out);
+    case charset_kind::latin1: return latin1_glyphs(bytes, size, out);
+    default: return terminal_bytes(display.glyphs, row, bytes, size, out);
+  }
 }
 
 }  // namespace
 
 text_view terminal_shown(terminal_of terminal, const char* bytes, std::size_t size, char* out) {
   row_position& row = display.rows[terminal == terminal_of::standard_output ? 0 : 1];
-  const char* const end = bytes + size;
   if (display.kind == charset_kind::unknown) {
-    const char* const upper = end_of_lower_run(bytes, end);
-    // The rows are followed all the same, for a set whose glyphs are wider than one column.
-    const std::size_t lower = terminal_bytes(display.glyphs, row, bytes,
-                                             static_cast<std::size_t>(upper - bytes), out);
-    if (upper == end) return {out, lower};
+    // Until the first upper byte the rows are followed all the same, for a set whose glyphs are
+    // wider than one column.
+    if (end_of_lower_run(bytes, bytes + size) == bytes + size) {
+      return {out, terminal_bytes(display.glyphs, row, bytes, size, out)};
+    }
     display.kind = charset_kind_of_locale();
-    return {out, lower + shown_in_charset(row, upper, end, out + lower)};
   }
-  return {out, shown_in_charset(row, bytes, end, out)};
+  return {out, shown_in_charset(row, bytes, size, out)};
 }

@@ -1,8 +1,11 @@
-// The program's entry: the floating-point settings, then the run of the command line.
+// The program's entry: the floating-point settings and the environment, then the run of the
+// command line.
 #include "front/command_line.h"
 #include "numeric/fp_environment.h"
+#include "platform/environment.h"
 
-int main(int argument_count, char** arguments) {
+int main(int argument_count, char** arguments, char** environment) {
   set_fp_environment();
+  keep_environment(environment);
   run_command_line(argument_count, arguments);
 }

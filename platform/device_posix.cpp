@@ -24,14 +24,18 @@ int index_of(output_device device) { return device == output_device::standard_ou
 bool write_signals_ignored = false;
 
 // A pipe whose reader has gone and a file at its size limit must give a failed write, not a
-// signal that kills the run.
-void ignore_write_signals() {
-  if (write_signals_ignored) return;
+// signal that kills the run. Out of line, so that the writes after the first do not set up its
+// frame.
+[[gnu::cold, gnu::noinline]] void ignore_write_signals_now() {
   write_signals_ignored = true;
   struct sigaction action {};
   action.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &action, nullptr);
   sigaction(SIGXFSZ, &action, nullptr);
+}
+
+void ignore_write_signals() {
+  if (!write_signals_ignored) ignore_write_signals_now();
 }
 
 int descriptor_of(output_device device) { return static_cast<int>(device); }

@@ -19,7 +19,8 @@ extern "C" char zeroed_data_start[];
 extern "C" char zeroed_data_end[];
 
 // The program's main (front/main.cpp), under a name that C++ lets this file call.
-extern "C" int program_main(int argument_count, char** arguments) __asm__("main");
+extern "C" int program_main(int argument_count, char** arguments, char** environment)
+    __asm__("main");
 
 namespace {
 
@@ -77,7 +78,7 @@ extern "C" [[noreturn]] void start_program() {
   argument_vector[0] = program_path;
   const std::size_t count = 1 + split_command_tail(tail, length, tail_storage, argument_vector + 1);
   argument_vector[count] = nullptr;
-  end_run(static_cast<exit_code>(program_main(static_cast<int>(count), argument_vector)));
+  end_run(static_cast<exit_code>(program_main(static_cast<int>(count), argument_vector, nullptr)));
 }
 
 // The entry: the string instructions count upwards, the x87 starts afresh, the stack pointer's

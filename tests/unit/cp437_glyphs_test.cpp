@@ -77,3 +77,37 @@ TEST(Cp437Glyphs, AsciiFormOfEveryUpperByte) {
 }
 
 }  // namespace
+
+std::string latin1_of(const std::string& bytes) {
+  std::string out(bytes.size(), '\0');  // the room it promises to need: one byte a byte
+  out.resize(latin1_glyphs(bytes.data(), bytes.size(), out.data()));
+  return out;
+}
+
+// Each glyph below U+0100 as its byte, every other one as its ASCII form, one letter each.
+TEST(Cp437Glyphs, Latin1OfEveryByte) {
+  for (const expected_glyph& e : expected_glyphs) {
+    const auto byte = static_cast<char>(e.byte);
+    const char16_t point = utf16_glyph(e.byte);
+    const std::string expected =
+        point <= 0xFF ? std::string(1, static_cast<char>(point))
+                      : std::string(ascii_form(e.byte).bytes, ascii_form(e.byte).size);
+    EXPECT_EQ(latin1_of(std::string(1, byte)), expected) << "byte 0x" << std::hex << unsigned{e.byte};
+  }
+}
+
+// Sixteen, eight and one byte at a time: an upper byte at each place, runs of each length (of
+// letters that differ, so that a word stored one place off shows).
+TEST(Cp437Glyphs, Latin1OfAnUpperByteAtEveryPlace) {
+  const std::string letters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (std::size_t before = 0; before < 33; ++before) {
+    for (std::size_t after = 0; after < 18; ++after) {
+      const std::string lead = letters.substr(0, before);
+      const std::string tail = letters.substr(letters.size() - after);
+      EXPECT_EQ(latin1_of(lead + '\x81' + tail), lead + '\xFC' + tail)
+          << before << " bytes before, " << after << " after";
+      EXPECT_EQ(latin1_of(lead + '\xB3' + tail + '\x81'), lead + '?' + tail + '\xFC')
+          << before << " bytes before, " << after << " after, and one at the end";
+    }
+  }
+}
