@@ -26,6 +26,10 @@ import subprocess
 import sys
 import tty
 from dataclasses import dataclass, field
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
+from streams import read_to_end  # noqa: E402
 
 SKIPPED = 77  # ctest's SKIP_RETURN_CODE for this test
 
@@ -91,17 +95,7 @@ def on_a_terminal(command, env):
     process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=writer, stderr=writer,
                                env=env)
     os.close(writer)
-    received = b""
-    while True:
-        try:
-            chunk = os.read(reader, 65536)
-        except OSError:  # a terminal whose last writer has gone
-            break
-        if not chunk:
-            break
-        received += chunk
-    os.close(reader)
-    return received, b"", process.wait(timeout=120)
+    return read_to_end(reader), b"", process.wait(timeout=120)
 
 
 def empty_root(binary: str, emulator) -> int:
