@@ -1,13 +1,32 @@
 # What `cmake --install` puts where (the program, the manual pages, the licence, the user's
-# read-me), and
-# for Windows the ZIP made of it (target "zip", preset "zip"). The Debian package is built from
-# debian/ by dpkg-buildpackage, which installs the same files and adds Debian's own.
+# read-me), and for Windows and DOS the archive made of it (target "zip", presets "zip" and
+# "dos-zip"). The Debian package is built from debian/ by dpkg-buildpackage, which installs the
+# same files and adds Debian's own.
 
 # Installed directories get the same modes whatever the umask of the build.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 include(cmake/source_date_epoch.cmake)
+
+# Adds the target "zip": FILE packed from what `cmake --install` puts at PREFIX (with the further
+# INSTALL_ARGS) inside the folder STAGE, its MEMBERS in this fixed order, every time
+# SOURCE_DATE_EPOCH's (the DOS time, which is local, as UTC's), the same for the strip's time.
+function(tarvex_add_zip file stage prefix)
+  cmake_parse_arguments(PARSE_ARGV 3 zip "" "" "INSTALL_ARGS;MEMBERS;DEPENDS")
+  set(at_packages_time ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${tarvex_source_date_epoch} TZ=UTC0)
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${file}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+    COMMAND ${at_packages_time} ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${prefix}
+            ${zip_INSTALL_ARGS}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${at_packages_time}
+            ${CMAKE_COMMAND} -E tar cf ${file} --format=zip -- ${zip_MEMBERS}
+    DEPENDS tarvex ${zip_DEPENDS}
+    COMMENT "Packing ${name}"
+    VERBATIM)
+  add_custom_target(zip DEPENDS ${file})
+endfunction()
 # Files read here rather than configured: a change to one configures the build again.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${PROJECT_SOURCE_DIR}/debian/changelog ${PROJECT_SOURCE_DIR}/LICENSE
@@ -33,21 +52,12 @@ if(TARVEX_DOS)
   install(FILES ${TARVEX_COM} ${PROJECT_BINARY_DIR}/LICENSE.TXT ${PROJECT_BINARY_DIR}/LIESMICH.TXT
           DESTINATION TARVEX)
 
-  # The archive packs what `cmake --install` installs, its members in a fixed order, every time
-  # SOURCE_DATE_EPOCH's (the DOS time, which is local, as UTC's).
-  set(dos_zip_file ${PROJECT_BINARY_DIR}/tarvex-${PROJECT_VERSION}-dos.zip)
+  # The archive packs what `cmake --install` installs.
   set(dos_zip_stage ${PROJECT_BINARY_DIR}/zip-stage)
-  set(at_packages_time ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${tarvex_source_date_epoch} TZ=UTC0)
-  add_custom_command(OUTPUT ${dos_zip_file}
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${dos_zip_stage}
-    COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${dos_zip_stage}
-    COMMAND ${CMAKE_COMMAND} -E chdir ${dos_zip_stage} ${at_packages_time}
-            ${CMAKE_COMMAND} -E tar cf ${dos_zip_file} --format=zip --
-            TARVEX/TARVEX.COM TARVEX/LICENSE.TXT TARVEX/LIESMICH.TXT
-    DEPENDS tarvex ${PROJECT_BINARY_DIR}/LICENSE.TXT ${PROJECT_BINARY_DIR}/LIESMICH.TXT
-    COMMENT "Packing tarvex-${PROJECT_VERSION}-dos.zip"
-    VERBATIM)
-  add_custom_target(zip DEPENDS ${dos_zip_file})
+  tarvex_add_zip(${PROJECT_BINARY_DIR}/tarvex-${PROJECT_VERSION}-dos.zip ${dos_zip_stage}
+                 ${dos_zip_stage}
+    MEMBERS TARVEX/TARVEX.COM TARVEX/LICENSE.TXT TARVEX/LIESMICH.TXT
+    DEPENDS ${PROJECT_BINARY_DIR}/LICENSE.TXT ${PROJECT_BINARY_DIR}/LIESMICH.TXT)
   return()
 endif()
 
@@ -75,24 +85,14 @@ if(WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt ${PROJECT_BINARY_DIR}/LIESMICH.txt
           DESTINATION .)
 
-  # The target "zip" packs what `cmake --install --strip` installs under one folder, its members
-  # in a fixed order. SOURCE_DATE_EPOCH gives the time that the strip writes into the program and
-  # every time of every member (the DOS time, which is local, as UTC's).
+  # The target "zip" packs what `cmake --install --strip` installs under one folder; the strip
+  # writes SOURCE_DATE_EPOCH's time into the program.
   set(zip_folder tarvex-${PROJECT_VERSION}-win64)
-  set(zip_file ${PROJECT_BINARY_DIR}/${zip_folder}.zip)
   set(zip_stage ${PROJECT_BINARY_DIR}/zip-stage)
-  set(at_packages_time ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${tarvex_source_date_epoch} TZ=UTC0)
-  add_custom_command(OUTPUT ${zip_file}
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_stage}
-    COMMAND ${at_packages_time} ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR}
-            --prefix ${zip_stage}/${zip_folder} --strip
-    COMMAND ${CMAKE_COMMAND} -E chdir ${zip_stage} ${at_packages_time}
-            ${CMAKE_COMMAND} -E tar cf ${zip_file} --format=zip --
-            ${zip_folder}/tarvex.exe ${zip_folder}/LICENSE.txt ${zip_folder}/LIESMICH.txt
-    DEPENDS tarvex ${PROJECT_BINARY_DIR}/LICENSE.txt ${PROJECT_BINARY_DIR}/LIESMICH.txt
-    COMMENT "Packing ${zip_folder}.zip"
-    VERBATIM)
-  add_custom_target(zip DEPENDS ${zip_file})
+  tarvex_add_zip(${PROJECT_BINARY_DIR}/${zip_folder}.zip ${zip_stage} ${zip_stage}/${zip_folder}
+    INSTALL_ARGS --strip
+    MEMBERS ${zip_folder}/tarvex.exe ${zip_folder}/LICENSE.txt ${zip_folder}/LIESMICH.txt
+    DEPENDS ${PROJECT_BINARY_DIR}/LICENSE.txt ${PROJECT_BINARY_DIR}/LIESMICH.txt)
   return()
 endif()
 
