@@ -3,6 +3,8 @@
 // rounded to double. Compared with ==, which sees a value kept in a register unrounded.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "numeric/extended.h"
 #include "numeric/own_precision.h"
 
@@ -15,45 +17,40 @@ T opaque(T value) {
   return stored;
 }
 
-struct double_case {
-  double a;
-  double b;
-  double product;  // rounded once to double
+// a × b and the product rounded once to T's precision.
+template <typename T>
+struct product_case {
+  T a;
+  T b;
+  T product;
 };
 
-// (1 + 2^-27)^2 = 1 + 2^-26 + 2^-54 is held exactly at 64 bits; as a double it is 1 + 2^-26.
-const double_case double_cases[] = {
-    {1 + 0x1p-27, 1 + 0x1p-27, 1 + 0x1p-26},
-    {1 + 0x1p-27, -(1 + 0x1p-27), -(1 + 0x1p-26)},
-    {0x1p-1001, 0x1p-74, 0},            // half the smallest subnormal: ties to the even 0
-    {0x1p+1000, 0x1p+24, __builtin_inf()},  // beyond the double range
-};
-
-TEST(OwnPrecision, DoubleProducts) {
-  for (const double_case& c : double_cases) {
-    const double product = own_precision(opaque(c.a) * opaque(c.b));
+// Each product of the table made at 64 bits where the x87 makes it, then rounded to T.
+template <typename T, std::size_t N>
+void expect_products(const product_case<T> (&cases)[N]) {
+  for (const product_case<T>& c : cases) {
+    const T product = own_precision(opaque(c.a) * opaque(c.b));
     EXPECT_TRUE(product == c.product) << std::hexfloat << c.a << " * " << c.b;
   }
 }
 
-struct single_case {
-  float a;
-  float b;
-  float product;  // rounded once to single
+// (1 + 2^-27)^2 = 1 + 2^-26 + 2^-54 is held exactly at 64 bits; as a double it is 1 + 2^-26.
+const product_case<double> double_cases[] = {
+    {1 + 0x1p-27, 1 + 0x1p-27, 1 + 0x1p-26},
+    {1 + 0x1p-27, -(1 + 0x1p-27), -(1 + 0x1p-26)},
+    {0x1p-1001, 0x1p-74, 0},                // half the smallest subnormal: ties to the even 0
+    {0x1p+1000, 0x1p+24, __builtin_inf()},  // beyond the double range
 };
 
-const single_case single_cases[] = {
+const product_case<float> single_cases[] = {
     {1 + 0x1p-12f, 1 + 0x1p-12f, 1 + 0x1p-11f},
     {0x1p-100f, 0x1p-50f, 0},                 // half the smallest subnormal: ties to the even 0
     {0x1p+100f, 0x1p+28f, __builtin_inff()},  // beyond the single range
 };
 
-TEST(OwnPrecision, SingleProducts) {
-  for (const single_case& c : single_cases) {
-    const float product = own_precision(opaque(c.a) * opaque(c.b));
-    EXPECT_TRUE(product == c.product) << std::hexfloat << c.a << " * " << c.b;
-  }
-}
+TEST(OwnPrecision, DoubleProducts) { expect_products(double_cases); }
+
+TEST(OwnPrecision, SingleProducts) { expect_products(single_cases); }
 
 TEST(OwnPrecision, ExtendedQuotientToDouble) {
   const double third = double_of(extended_divide(extended_of(opaque(1.0)), extended_of(opaque(3.0))));
