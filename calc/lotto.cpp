@@ -49,9 +49,16 @@ void fill_slots(std::int16_t* slots, lotto_generator& g) {
   }
 }
 
-// The sort's comparison: first − second, which for numbers from 1 to 49 has the right sign.
+// first − second: negative, 0 or positive as first is the smaller, equal or the larger. With
+// numbers from 1 to 49 the difference never leaves the 16-bit range.
+std::int16_t compare_numbers(const std::int16_t& first, const std::int16_t& second) {
+  return static_cast<std::int16_t>(first - second);
+}
+
+// The sort's comparison, passed on to compare_numbers.
 int compare_slots(const void* first, const void* second) {
-  return *static_cast<const std::int16_t*>(first) - *static_cast<const std::int16_t*>(second);
+  return compare_numbers(*static_cast<const std::int16_t*>(first),
+                         *static_cast<const std::int16_t*>(second));
 }
 
 }  // namespace
