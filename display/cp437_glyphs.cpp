@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "display/cp437_glyph_table.h"
+#include "display/eight_bytes.h"
 #include "platform/expects.h"
 
 namespace {
@@ -95,14 +96,7 @@ constexpr latin1_table upper_latin1 = [] {
   return table;
 }();
 
-// The top bit of each of eight bytes: set only in bytes 0x80 to 0xFF.
-constexpr std::uint64_t top_bits = 0x8080808080808080;
-
-bool has_upper_byte(const char* eight_bytes) {
-  std::uint64_t eight;
-  std::memcpy(&eight, eight_bytes, sizeof eight);
-  return (eight & top_bits) != 0;
-}
+bool has_upper_byte(const char* eight_bytes) { return (word_at(eight_bytes) & top_bits) != 0; }
 
 // All three bytes are copied, the glyph's size counted: the room of three a byte allows it.
 char* put_utf8_glyph(unsigned char upper, char* out) {
@@ -128,12 +122,10 @@ std::size_t glyphs_of(const char* bytes, std::size_t size, char* out) {
   char* const start = out;
   const char* const end = bytes + size;
   while (end - bytes >= 8) {
-    std::uint64_t eight;
-    std::memcpy(&eight, bytes, sizeof eight);
+    const std::uint64_t eight = word_at(bytes);
     std::memcpy(out, &eight, sizeof eight);
     if (end - bytes >= 16) {  // sixteen at once, the most common, where none of them is upper
-      std::uint64_t next;
-      std::memcpy(&next, bytes + 8, sizeof next);
+      const std::uint64_t next = word_at(bytes + 8);
       std::memcpy(out + 8, &next, sizeof next);
       if (((eight | next) & top_bits) == 0) {
         out += 16;

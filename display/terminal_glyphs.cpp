@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "display/cp437_glyphs.h"
+#include "display/eight_bytes.h"
 #include "platform/expects.h"
 
 namespace {
@@ -15,18 +16,6 @@ static_assert(longest_ascii_form <= longest_terminal_glyph, "an ASCII form fits 
 constexpr std::size_t tab_width = 8;  // the console's tab stops
 
 std::size_t next_tab_stop(std::size_t column) { return (column / tab_width + 1) * tab_width; }
-
-constexpr std::uint64_t low_bits = 0x0101010101010101;  // the lowest bit of each of eight bytes
-constexpr std::uint64_t top_bits = 0x8080808080808080;  // the top bit of each
-
-// The eight bytes from `at` as one number whose lowest byte is the first of them, on either
-// byte order.
-std::uint64_t eight_bytes_from(const char* at) {
-  std::uint64_t eight;
-  std::memcpy(&eight, at, sizeof eight);
-  if constexpr (std::endian::native == std::endian::big) eight = __builtin_bswap64(eight);
-  return eight;
-}
 
 // How many of the eight bytes (the first in the lowest byte) go as they are, each taking one
 // column and giving none back: printable ones on a row that stands where the DOS console's
