@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "display/cp437_glyph_table.h"
-#include "display/eight_bytes.h"
+#include "platform/eight_bytes.h"
 #include "platform/expects.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "display/cp437_glyphs.h"
-#include "display/eight_bytes.h"
+#include "platform/eight_bytes.h"
 #include "platform/expects.h"
 
 namespace {
@@ -35,6 +35,21 @@ unsigned bytes_as_they_are(const row_position& row, std::uint64_t eight) {
   return stops == 0 ? 8 : static_cast<unsigned>(std::countr_zero(stops)) / 8;
 }
 
+// The glyph of an upper byte, learnt at its first use.
+const terminal_glyph& glyph_of(terminal_glyph_table& table, unsigned char byte) {
+  terminal_glyph& glyph = table.upper[byte - 0x80];
+  if (glyph.size == 0) glyph = table.glyph_of(byte);
+  TARVEX_EXPECTS(glyph.size > 0 && glyph.columns > 0);
+  return glyph;
+}
+
+// Writes the glyph; all of its room is copied, the glyph's size counted. Returns where out
+// continues.
+char* put_glyph(const terminal_glyph& glyph, char* out) {
+  std::memcpy(out, glyph.bytes, longest_terminal_glyph);
+  return out + glyph.size;
+}
+
 // One byte on a row that may stand right of the DOS console's; returns where out continues.
 char* show_byte(terminal_glyph_table& table, row_position& row, unsigned char byte,
                 char* out) {
@@ -47,11 +62,8 @@ char* show_byte(terminal_glyph_table& table, row_position& row, unsigned char by
   }
   const bool blank = byte == ' ';
   if (byte >= 0x80) {
-    terminal_glyph& glyph = table.upper[byte - 0x80];
-    if (glyph.size == 0) glyph = table.glyph_of(byte);
-    TARVEX_EXPECTS(glyph.size > 0);
-    std::memcpy(out, glyph.bytes, glyph.size);
-    out += glyph.size;
+    const terminal_glyph& glyph = glyph_of(table, byte);
+    out = put_glyph(glyph, out);
     row.dos_column += 1;
     row.terminal_column += glyph.columns;
   } else if (blank && row.after_blank && row.terminal_column > row.dos_column) {
@@ -73,6 +85,103 @@ char* show_byte(terminal_glyph_table& table, row_position& row, unsigned char by
   return out;
 }
 
+// How many of the eight bytes (the first in the lowest byte) each take one column on a level
+// row and go as they are: bytes from the blank to the tilde. The mask has the top bit of each
+// other byte; its lowest is exact (a borrow or carry reaches higher bytes only).
+unsigned bytes_of_one_column(std::uint64_t eight) {
+  const std::uint64_t others = ((eight - ' ' * low_bits) | (eight + low_bits) | eight) & top_bits;
+  return others == 0 ? 8 : static_cast<unsigned>(std::countr_zero(others)) / 8;
+}
+
+// Where the cursor stands after a byte below 0x80 on a level row, where it stood at column.
+std::size_t column_after(unsigned char byte, std::size_t column) {
+  if (byte == '\r' || byte == '\n') return 0;
+  if (byte == '\t') return next_tab_stop(column);
+  if (byte < ' ' || byte == 0x7F) return column;  // other control bytes take no column
+  return column + 1;
+}
+
+// Where a text's bytes and what the terminal receives for them have got to.
+struct shown_text {
+  const char* bytes;  // the next byte to show
+  const char* end;    // the end of the bytes
+  char* out;          // where what the terminal receives for them goes
+};
+
+// Shows bytes on a row that stands where the DOS console's does, up to the end or up to a glyph
+// wider than one column, after which the row stands right of it. A level row stays level at
+// every byte below 0x80 and at every glyph of one column, and every byte below 0x80 goes as it
+// is: so eight bytes at a time go as one word, up to a byte that moves the cursor otherwise than
+// by one column, and the last eight at once where they all take one column (overlapping those
+// shown before, which went as they are).
+void show_level_row(terminal_glyph_table& table, row_position& row, shown_text& text) {
+  const char* const first = text.bytes;
+  std::size_t column = row.dos_column;
+  std::size_t widening = 0;  // the columns that a glyph took beyond the DOS console's one
+  while (text.bytes != text.end) {
+    const std::ptrdiff_t left = text.end - text.bytes;
+    if (left >= 8) {
+      std::memcpy(text.out, text.bytes, 8);
+      const unsigned plain = bytes_of_one_column(eight_bytes_from(text.bytes));
+      text.out += plain;
+      text.bytes += plain;
+      column += plain;
+      if (plain == 8) continue;
+    } else if (text.end - first >= 8 && bytes_of_one_column(eight_bytes_from(text.end - 8)) == 8) {
+      std::memcpy(text.out - (8 - left), text.end - 8, 8);
+      text.out += left;
+      text.bytes += left;
+      column += static_cast<std::size_t>(left);
+      break;
+    }
+    // The byte that stopped the word, and the control bytes right after it (CR LF and a tab).
+    auto byte = static_cast<unsigned char>(*text.bytes);
+    if (byte >= 0x80) {
+      const terminal_glyph& glyph = glyph_of(table, byte);
+      text.out = put_glyph(glyph, text.out);
+      ++text.bytes;
+      column += 1;
+      if (glyph.columns > 1) {
+        widening = glyph.columns - 1u;
+        break;
+      }
+      continue;
+    }
+    do {
+      *text.out++ = static_cast<char>(byte);
+      column = column_after(byte, column);
+      ++text.bytes;
+    } while (text.bytes != text.end && (byte = static_cast<unsigned char>(*text.bytes)) < ' ');
+  }
+  row.dos_column = column;
+  row.terminal_column = column + widening;
+  row.after_blank = text.bytes[-1] == ' ';
+}
+
+// Shows bytes on a row that stands right of the DOS console's, up to the end or up to where it
+// stands level again. Eight bytes at a time go as one word while each takes one column and
+// none of them is given back.
+void show_row_ahead(terminal_glyph_table& table, row_position& row, shown_text& text) {
+  while (text.bytes != text.end && row.terminal_column != row.dos_column) {
+    // A control byte or an upper one, which would stop the word at once, is not tried.
+    const auto first = static_cast<unsigned char>(*text.bytes);
+    if (first >= ' ' && first < 0x7F && text.end - text.bytes >= 8) {
+      const unsigned count = bytes_as_they_are(row, eight_bytes_from(text.bytes));
+      if (count > 0) {
+        std::memcpy(text.out, text.bytes, 8);
+        text.out += count;
+        text.bytes += count;
+        row.dos_column += count;
+        row.terminal_column += count;
+        row.after_blank = text.bytes[-1] == ' ';
+        continue;
+      }
+    }
+    text.out = show_byte(table, row, first, text.out);
+    ++text.bytes;
+  }
+}
+
 }  // namespace
 
 terminal_glyph ascii_terminal_glyph(unsigned char byte) {
@@ -86,29 +195,16 @@ terminal_glyph ascii_terminal_glyph(unsigned char byte) {
 
 [[gnu::noinline]] std::size_t terminal_bytes(terminal_glyph_table& table, row_position& row,
                            const char* bytes, std::size_t size, char* out) {
-  char* const start = out;
-  const char* const end = bytes + size;
+  shown_text text{bytes, bytes + size, out};
   // Followed in a copy, which the writes through out cannot touch, and stored once at the end.
   row_position at = row;
-  while (bytes != end) {
-    // Up to eight bytes at a time go as they are, stored as one word: out has room for more.
-    // A control byte or an upper one, which would stop the word at once, is not tried.
-    const auto first = static_cast<unsigned char>(*bytes);
-    if (first >= ' ' && first < 0x7F && end - bytes >= 8) {
-      const unsigned count = bytes_as_they_are(at, eight_bytes_from(bytes));
-      if (count > 0) {
-        std::memcpy(out, bytes, 8);
-        out += count;
-        bytes += count;
-        at.dos_column += count;
-        at.terminal_column += count;
-        at.after_blank = bytes[-1] == ' ';
-        continue;
-      }
+  while (text.bytes != text.end) {
+    if (at.terminal_column == at.dos_column) {
+      show_level_row(table, at, text);
+    } else {
+      show_row_ahead(table, at, text);
     }
-    out = show_byte(table, at, first, out);
-    ++bytes;
   }
   row = at;
-  return static_cast<std::size_t>(out - start);
+  return static_cast<std::size_t>(text.out - out);
 }

@@ -1,7 +1,7 @@
 // The usage and help screens, each text one formatted write, in code page 437.
 #include "front/screens.h"
 
-#include <cstring>
+#include <cstddef>
 
 #include "platform/console.h"
 #include "platform/exit.h"
@@ -12,6 +12,18 @@ namespace {
 constexpr text_view maker_line =
     "\n\ntarvex " TARVEX_VERSION " - Rechner für die Kommandozeile - (c) 2026 die tarvex-Entwickler   "_cp437;
 static_assert(maker_line.size == 2 + 80, "the maker's line fills exactly one 80-column row");
+
+// A text's length, counted here: the C library's strlen would cost the run its lazy binding.
+// The compiler turns the plain loop into a call of it; the empty asm, which may change the
+// count as far as the compiler knows, keeps the loop a loop.
+std::size_t length_of(const char* text) {
+  std::size_t length = 0;
+  while (text[length] != '\0') {
+    ++length;
+    __asm__("" : "+r"(length));
+  }
+  return length;
+}
 
 }  // namespace
 
@@ -26,7 +38,7 @@ void show_usage() {
 void show_help(const char* program_name) {
   constexpr console_stream err = console_stream::error;
   // Argument 0 is put in as it stands: its bytes are text, never a format.
-  console_write(err, "Mit "_cp437, text_view{program_name, std::strlen(program_name)},
+  console_write(err, "Mit "_cp437, text_view{program_name, length_of(program_name)},
                 " können auf der DOS-Ebene kleine Rechenaufgaben"_cp437);
   console_write(err, "\nmit 2 Zahlen durchgeführt werden."_cp437);
   console_write(err, "\n\nFolgende Rechenoperationen sind möglich:"_cp437);

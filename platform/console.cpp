@@ -1,9 +1,12 @@
 // The two console streams: text-mode translation, the terminal and file buffering rules.
 #include "platform/console.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/device.h"
+#include "platform/eight_bytes.h"
 
 namespace {
 
@@ -40,34 +43,64 @@ void write_out(console_stream stream, stream_state& state) {
   state.used = 0;
 }
 
-// Copies bytes into the buffer, writing it out each time it fills.
-void put_bytes(console_stream stream, stream_state& state, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    if (state.used == file_buffer_size) write_out(stream, state);
-    const std::size_t room = file_buffer_size - state.used;
-    const std::size_t count = size < room ? size : room;
-    std::memcpy(state.buffer + state.used, bytes, count);
-    state.used += count;
-    bytes += count;
-    size -= count;
-  }
+// Where the next byte goes: to, or the buffer's start once a full buffer is written out.
+char* room_for_a_byte(console_stream stream, stream_state& state, char* to) {
+  if (to != state.buffer + file_buffer_size) return to;
+  state.used = file_buffer_size;
+  write_out(stream, state);
+  return state.buffer;
+}
+
+// How many of the eight bytes (the first in the lowest byte) come before the first line feed;
+// 8 where none is one. The mask has the top bit of each byte that is a line feed; its lowest is
+// exact (a borrow reaches higher bytes only).
+unsigned bytes_before_line_feed(std::uint64_t eight) {
+  const std::uint64_t other = eight ^ ('\n' * low_bits);  // zero bytes where the line feeds are
+  const std::uint64_t line_feeds = (other - low_bits) & ~other & top_bits;
+  return line_feeds == 0 ? 8 : static_cast<unsigned>(std::countr_zero(line_feeds)) / 8;
 }
 
 }  // namespace
 
+// Text mode: every line feed goes as CR LF. Eight bytes at a time go into the buffer as one
+// word while they and a CR LF fit, up to a line feed, which goes as CR LF at once; the last
+// bytes of a piece of eight or more too where its last eight hold no line feed (stored over the
+// bytes before them, which went as they are); the rest one by one. Our own loop, not the C
+// library's memchr and memcpy: their lazy bindings would cost a run more than the copying. The
+// buffer's end is kept in a local, which the byte stores cannot change.
 void console_put(console_stream stream, text_view piece) {
   stream_state& state = state_of(stream);
   const char* rest = piece.bytes;
   const char* const end = piece.bytes + piece.size;
-  // Text mode: the runs between line feeds go as they are, each line feed as CR LF.
-  while (rest != end) {
-    const void* found = std::memchr(rest, '\n', static_cast<std::size_t>(end - rest));
-    const char* line_end = found != nullptr ? static_cast<const char*>(found) : end;
-    put_bytes(stream, state, rest, static_cast<std::size_t>(line_end - rest));
-    if (line_end == end) break;
-    put_bytes(stream, state, "\r\n", 2);
-    rest = line_end + 1;
+  char* to = state.buffer + state.used;
+  while (end - rest >= 8 && state.buffer + file_buffer_size - to >= 8 + 2) {
+    std::memcpy(to, rest, 8);
+    const unsigned kept = bytes_before_line_feed(eight_bytes_from(rest));
+    to += kept;
+    rest += kept;
+    if (kept < 8) {
+      std::memcpy(to, "\r\n", 2);
+      to += 2;
+      rest += 1;
+    }
   }
+  const std::ptrdiff_t left = end - rest;
+  if (left > 0 && left < 8 && end - piece.bytes >= 8 && to - state.buffer >= 8 - left &&
+      state.buffer + file_buffer_size - to >= left &&
+      bytes_before_line_feed(eight_bytes_from(end - 8)) == 8) {
+    std::memcpy(to - (8 - left), end - 8, 8);
+    state.used = static_cast<std::size_t>(to + left - state.buffer);
+    return;
+  }
+  for (; rest != end; ++rest) {
+    to = room_for_a_byte(stream, state, to);
+    if (*rest == '\n') {
+      *to++ = '\r';
+      to = room_for_a_byte(stream, state, to);
+    }
+    *to++ = *rest;
+  }
+  state.used = static_cast<std::size_t>(to - state.buffer);
 }
 
 void console_end_write(console_stream stream) {

@@ -24,8 +24,9 @@ int index_of(output_device device) { return device == output_device::standard_ou
 bool write_signals_ignored = false;
 
 // A pipe whose reader has gone and a file at its size limit must give a failed write, not a
-// signal that kills the run. Out of line, so that the writes after the first do not set up its
-// frame.
+// signal that kills the run. A terminal raises neither, so a run that writes only to terminals
+// never asks (the C library's sigaction costs a lazy binding). Out of line, so that the writes
+// after the first do not set up its frame.
 [[gnu::cold, gnu::noinline]] void ignore_write_signals_now() {
   write_signals_ignored = true;
   struct sigaction action {};
@@ -99,9 +100,9 @@ bool write_all(int descriptor, const char* bytes, std::size_t size) {
 
 // Kept out of line: inlined into each of the console's calls, it would take a page more.
 [[gnu::noinline]] void device_write(output_device device, const char* bytes, std::size_t size) {
-  ignore_write_signals();
   const device_kind kind = kind_of(device);
   if (kind == device_kind::redirected) {
+    ignore_write_signals();
     write_all(descriptor_of(device), bytes, size);
   } else {
     write_to_terminal(device, bytes, size);
