@@ -34,5 +34,6 @@ constexpr std::size_t longest_ascii_form = 3;
 // glyph: the umlauts and ß in the German transliteration (ä ae, Ö Oe, ß ss), every other Latin
 // letter without its mark (é e, Ç C; æ ae, ƒ f), raised and ordinal forms as plain ones (ª a,
 // ² 2), fractions with a slash (½ 1/2), the no-break space as a blank, and every other glyph
-// (symbols, box drawing, Greek letters) as one question mark.
+// (symbols, box drawing, Greek letters) as one question mark. Its bytes lie in a row of
+// longest_ascii_form bytes, zero after the form, so that all of them may be copied at once.
 text_view ascii_form(unsigned char byte);

@@ -87,9 +87,14 @@ char* show_byte(terminal_glyph_table& table, row_position& row, unsigned char by
 
 // How many of the eight bytes (the first in the lowest byte) each take one column on a level
 // row and go as they are: bytes from the blank to the tilde. The mask has the top bit of each
-// other byte; its lowest is exact (a borrow or carry reaches higher bytes only).
+// other byte, and maybe of bytes after one: its lowest is exact (a borrow or carry reaches
+// higher bytes only), and it is zero where each byte takes one column.
+std::uint64_t bytes_of_other_columns(std::uint64_t eight) {
+  return ((eight - ' ' * low_bits) | (eight + low_bits) | eight) & top_bits;
+}
+
 unsigned bytes_of_one_column(std::uint64_t eight) {
-  const std::uint64_t others = ((eight - ' ' * low_bits) | (eight + low_bits) | eight) & top_bits;
+  const std::uint64_t others = bytes_of_other_columns(eight);
   return others == 0 ? 8 : static_cast<unsigned>(std::countr_zero(others)) / 8;
 }
 
@@ -122,6 +127,17 @@ void show_level_row(terminal_glyph_table& table, row_position& row, shown_text& 
     const std::ptrdiff_t left = text.end - text.bytes;
     if (left >= 8) {
       std::memcpy(text.out, text.bytes, 8);
+      // Sixteen at once, the most common, where each of them takes one column.
+      if (left >= 16) {
+        std::memcpy(text.out + 8, text.bytes + 8, 8);
+        if ((bytes_of_other_columns(word_at(text.bytes)) |
+             bytes_of_other_columns(word_at(text.bytes + 8))) == 0) {
+          text.out += 16;
+          text.bytes += 16;
+          column += 16;
+          continue;
+        }
+      }
       const unsigned plain = bytes_of_one_column(eight_bytes_from(text.bytes));
       text.out += plain;
       text.bytes += plain;
@@ -186,15 +202,15 @@ void show_row_ahead(terminal_glyph_table& table, row_position& row, shown_text& 
 
 terminal_glyph ascii_terminal_glyph(unsigned char byte) {
   const text_view form = ascii_form(byte);
-  terminal_glyph glyph{};
-  std::memcpy(glyph.bytes, form.bytes, form.size);
-  glyph.size = static_cast<unsigned char>(form.size);
-  glyph.columns = static_cast<unsigned char>(form.size);
+  const auto size = static_cast<unsigned char>(form.size);
+  terminal_glyph glyph{{}, size, size};
+  // The form's whole row, a copy of fixed size: no call of the C library's memcpy.
+  std::memcpy(glyph.bytes, form.bytes, longest_ascii_form);
   return glyph;
 }
 
-[[gnu::noinline]] std::size_t terminal_bytes(terminal_glyph_table& table, row_position& row,
-                           const char* bytes, std::size_t size, char* out) {
+std::size_t terminal_bytes(terminal_glyph_table& table, row_position& row, const char* bytes,
+                           std::size_t size, char* out) {
   shown_text text{bytes, bytes + size, out};
   // Followed in a copy, which the writes through out cannot touch, and stored once at the end.
   row_position at = row;

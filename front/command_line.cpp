@@ -16,7 +16,6 @@
 #include "numeric/parse_operand.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/exit.h"
 
 namespace {
 
@@ -41,14 +40,19 @@ struct argument_vector {
   }
 };
 
-// The argument gate: lets a call through, or ends the run with one of the two screens.
-void pass_argument_gate(const argument_vector& arguments) {
+// The argument gate: whether a call goes through to the operator rows.
+bool passes_argument_gate(const argument_vector& arguments) {
   const int n = arguments.count;
-  if (n >= 4) return;
-  if (n == 3 && (arguments.is(2, "!") || arguments.is(2, "f"))) return;
-  if (n == 2 && (arguments.is(1, "l") || arguments.is(1, "L"))) return;
-  if (n == 2 && arguments.is(1, "/?")) show_help(arguments.at(0));
-  show_usage();
+  if (n >= 4) return true;
+  if (n == 3 && (arguments.is(2, "!") || arguments.is(2, "f"))) return true;
+  if (n == 2 && (arguments.is(1, "l") || arguments.is(1, "L"))) return true;
+  return false;
+}
+
+// The screen that ends a call the gate stopped, and its code.
+exit_code show_screen(const argument_vector& arguments) {
+  if (arguments.count == 2 && arguments.is(1, "/?")) return show_help(arguments.at(0));
+  return show_usage();
 }
 
 // Rows 1 to 5 hand over both operands narrowed to single precision, argument 3 first.
@@ -84,11 +88,11 @@ void run_operator_rows(const argument_vector& arguments) {
 
 }  // namespace
 
-void run_command_line(int argument_count, const char* const* arguments) {
+exit_code run_command_line(int argument_count, const char* const* arguments) {
   const std::int32_t start_time = clock_seconds();
   // A vector without argument 0 (a count of 0 or less) is a call that does not fit.
   const argument_vector vector{argument_count > 0 ? argument_count : 0, arguments};
-  pass_argument_gate(vector);
+  if (!passes_argument_gate(vector)) return show_screen(vector);
   run_operator_rows(vector);
   const std::int32_t end_time = clock_seconds();
 
@@ -98,5 +102,5 @@ void run_command_line(int argument_count, const char* const* arguments) {
                   " Sek.\n"_cp437);
   }
   console_write(console_stream::error, "\n\t"_cp437);
-  end_run(exit_code::calculated);
+  return exit_code::calculated;
 }

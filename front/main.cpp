@@ -3,9 +3,10 @@
 #include "front/command_line.h"
 #include "numeric/fp_environment.h"
 #include "platform/environment.h"
+#include "platform/exit.h"
 
 int main(int argument_count, char** arguments, char** environment) {
   set_fp_environment();
   keep_environment(environment);
-  run_command_line(argument_count, arguments);
+  return finish_run(run_command_line(argument_count, arguments));
 }

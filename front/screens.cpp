@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "platform/console.h"
-#include "platform/exit.h"
 
 namespace {
 
@@ -27,15 +26,15 @@ std::size_t length_of(const char* text) {
 
 }  // namespace
 
-void show_usage() {
+exit_code show_usage() {
   console_write(console_stream::output, "\a"_cp437);
   console_write(console_stream::error, "\nSyntax: tarvex Zahl1 (+, -, *, /, ...) Zahl2"_cp437);
   console_write(console_stream::error, "\noder  : tarvex Zahl [f][!], tarvex L"_cp437);
   console_write(console_stream::error, "\noder  : tarvex /?  für weitere Information.\n"_cp437);
-  end_run(exit_code::usage);
+  return exit_code::usage;
 }
 
-void show_help(const char* program_name) {
+exit_code show_help(const char* program_name) {
   constexpr console_stream err = console_stream::error;
   // Argument 0 is put in as it stands: its bytes are text, never a format.
   console_write(err, "Mit "_cp437, text_view{program_name, length_of(program_name)},
@@ -56,5 +55,5 @@ void show_help(const char* program_name) {
   console_write(err, maker_line);
   console_write(err,
                 "\nWeitere Funktionen können auf Anfrage implementiert werden.                     "_cp437);
-  end_run(exit_code::help);
+  return exit_code::help;
 }

@@ -1,8 +1,10 @@
 // The usage screen for a call that does not fit, and the help screen for "/?".
 #pragma once
 
-// The bell on standard output, three lines on standard error; ends the run with exit code 1.
-[[noreturn]] void show_usage();
+#include "platform/exit.h"
 
-// Sixteen texts on standard error, argument 0 in the first; ends the run with exit code 2.
-[[noreturn]] void show_help(const char* program_name);
+// The bell on standard output, three lines on standard error; the run's code is 1.
+exit_code show_usage();
+
+// Sixteen texts on standard error, argument 0 in the first; the run's code is 2.
+exit_code show_help(const char* program_name);

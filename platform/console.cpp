@@ -51,12 +51,17 @@ char* room_for_a_byte(console_stream stream, stream_state& state, char* to) {
   return state.buffer;
 }
 
-// How many of the eight bytes (the first in the lowest byte) come before the first line feed;
-// 8 where none is one. The mask has the top bit of each byte that is a line feed; its lowest is
-// exact (a borrow reaches higher bytes only).
-unsigned bytes_before_line_feed(std::uint64_t eight) {
+// The top bit of each of the eight bytes that is a line feed, and maybe of bytes after one: the
+// lowest is exact (a borrow reaches higher bytes only), and it is zero where none is.
+std::uint64_t line_feed_bits(std::uint64_t eight) {
   const std::uint64_t other = eight ^ ('\n' * low_bits);  // zero bytes where the line feeds are
-  const std::uint64_t line_feeds = (other - low_bits) & ~other & top_bits;
+  return (other - low_bits) & ~other & top_bits;
+}
+
+// How many of the eight bytes (the first in the lowest byte) come before the first line feed;
+// 8 where none is one.
+unsigned bytes_before_line_feed(std::uint64_t eight) {
+  const std::uint64_t line_feeds = line_feed_bits(eight);
   return line_feeds == 0 ? 8 : static_cast<unsigned>(std::countr_zero(line_feeds)) / 8;
 }
 
@@ -75,6 +80,15 @@ void console_put(console_stream stream, text_view piece) {
   char* to = state.buffer + state.used;
   while (end - rest >= 8 && state.buffer + file_buffer_size - to >= 8 + 2) {
     std::memcpy(to, rest, 8);
+    // Sixteen at once, the most common, where they and a CR LF fit and hold no line feed.
+    if (end - rest >= 16 && state.buffer + file_buffer_size - to >= 16 + 2) {
+      std::memcpy(to + 8, rest + 8, 8);
+      if ((line_feed_bits(word_at(rest)) | line_feed_bits(word_at(rest + 8))) == 0) {
+        to += 16;
+        rest += 16;
+        continue;
+      }
+    }
     const unsigned kept = bytes_before_line_feed(eight_bytes_from(rest));
     to += kept;
     rest += kept;

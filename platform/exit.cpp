@@ -1,11 +1,6 @@
-// The process exit: both streams written out, then the code.
+// The process exit from where a run stands: both streams written out, then the code.
 #include "platform/exit.h"
 
 #include <cstdlib>
 
-#include "platform/console.h"
-
-void end_run(exit_code code) {
-  console_flush_all();
-  std::exit(static_cast<int>(code));
-}
+void end_run(exit_code code) { std::exit(finish_run(code)); }

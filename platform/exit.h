@@ -1,5 +1,7 @@
-// The end of a run: its exit codes and the one way out of the process.
+// The end of a run: its exit codes, and its two ways out of the process.
 #pragma once
+
+#include "platform/console.h"
 
 // Every exit code that a run can give.
 enum class exit_code : int {
@@ -10,5 +12,14 @@ enum class exit_code : int {
   overflow = 132,           // floating-point fault 04
 };
 
-// Writes out standard output, then standard error, and ends the process with the code.
+// Writes out standard output, then standard error, and gives the code for main to return: a run
+// that ends where it began leaves through main, so that the C library's exit runs without a lazy
+// binding of its own, which would cost a short run more than all of its writes.
+inline int finish_run(exit_code code) {
+  console_flush_all();
+  return static_cast<int>(code);
+}
+
+// Writes out both streams as finish_run does and ends the process with the code from where the
+// run stands: the way out of a floating-point fault.
 [[noreturn]] void end_run(exit_code code);

@@ -101,7 +101,7 @@ struct vector_of_texts {
 
 void run(void* context) {
   const auto* vector = static_cast<const vector_of_texts*>(context);
-  run_command_line(vector->count, vector->texts);
+  end_run(run_command_line(vector->count, vector->texts));
 }
 
 // ---- Matching an output against the texts it may hold ----
