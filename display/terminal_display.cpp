@@ -91,16 +91,16 @@ bool is_set(const char* value) { return value != nullptr && value[0] != '\0'; }
 
 }  // namespace
 
-text_view terminal_shown(terminal_of terminal, const char* bytes, std::size_t size, char* out) {
+std::size_t terminal_shown(terminal_of terminal, const char* bytes, std::size_t size, char* out) {
   row_position& row = display.rows[terminal == terminal_of::standard_output ? 0 : 1];
   if (display.kind == charset_kind::unknown && end_of_lower_run(bytes, bytes + size) != bytes + size) {
     display.kind = charset_kind_of_locale();
   }
   switch (display.kind) {
-    case charset_kind::utf8: return {out, utf8_glyphs(bytes, size, out)};
-    case charset_kind::latin1: return {out, latin1_glyphs(bytes, size, out)};
+    case charset_kind::utf8: return utf8_glyphs(bytes, size, out);
+    case charset_kind::latin1: return latin1_glyphs(bytes, size, out);
     // Until the first upper byte too the rows are followed, for a set whose glyphs are wider
     // than one column.
-    default: return {out, terminal_bytes(display.glyphs, row, bytes, size, out)};
+    default: return terminal_bytes(display.glyphs, row, bytes, size, out);
   }
 }

@@ -10,11 +10,10 @@
 #include <cstddef>
 
 #include "display/terminal_glyphs.h"
-#include "platform/text.h"
 
 enum class terminal_of : unsigned char { standard_output, standard_error };
 
-// What the terminal receives for the bytes: the bytes themselves where they go as they are, or
-// what it wrote to out, which has room for longest_terminal_glyph bytes a byte. Each terminal's
-// row carries from one call to the next.
-text_view terminal_shown(terminal_of terminal, const char* bytes, std::size_t size, char* out);
+// Writes what the terminal receives for the bytes to out, which has room for
+// longest_terminal_glyph bytes a byte, and returns how many bytes it wrote. Each terminal's row
+// carries from one call to the next.
+std::size_t terminal_shown(terminal_of terminal, const char* bytes, std::size_t size, char* out);

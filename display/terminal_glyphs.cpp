@@ -17,24 +17,6 @@ constexpr std::size_t tab_width = 8;  // the console's tab stops
 
 std::size_t next_tab_stop(std::size_t column) { return (column / tab_width + 1) * tab_width; }
 
-// How many of the eight bytes (the first in the lowest byte) go as they are, each taking one
-// column and giving none back: printable ones on a row that stands where the DOS console's
-// does; on one that stands right of it, none of them the second blank of a run either. Each
-// mask below has the top bit of every byte that stops the run; their lowest is exact (a borrow
-// or carry reaches higher bytes only), which is all that is read of them.
-unsigned bytes_as_they_are(const row_position& row, std::uint64_t eight) {
-  constexpr std::uint64_t low_seven = 0x7F7F7F7F7F7F7F7F;
-  const std::uint64_t below_blank = (eight - ' ' * low_bits) & ~eight & top_bits;
-  const std::uint64_t from_delete = ((eight + low_bits) | eight) & top_bits;
-  std::uint64_t stops = below_blank | from_delete;
-  if (row.terminal_column != row.dos_column) {
-    const std::uint64_t other = eight ^ (' ' * low_bits);  // zero bytes where the blanks are
-    const std::uint64_t blanks = ~(((other & low_seven) + low_seven) | other) & top_bits;
-    stops |= (blanks & (blanks << 8)) | (row.after_blank ? blanks & 0x80 : 0);
-  }
-  return stops == 0 ? 8 : static_cast<unsigned>(std::countr_zero(stops)) / 8;
-}
-
 // The glyph of an upper byte, learnt at its first use.
 const terminal_glyph& glyph_of(terminal_glyph_table& table, unsigned char byte) {
   terminal_glyph& glyph = table.upper[byte - 0x80];
@@ -96,6 +78,19 @@ std::uint64_t bytes_of_other_columns(std::uint64_t eight) {
 unsigned bytes_of_one_column(std::uint64_t eight) {
   const std::uint64_t others = bytes_of_other_columns(eight);
   return others == 0 ? 8 : static_cast<unsigned>(std::countr_zero(others)) / 8;
+}
+
+// How many of the eight bytes (the first in the lowest byte) go as they are on a row that
+// stands right of the DOS console's, each taking one column and giving none back: printable
+// ones, none of them the second blank of a run (nor a first one after a blank). The stops' mask
+// has the top bit of every byte that stops the run; its lowest is exact, as above.
+unsigned bytes_as_they_are_ahead(bool after_blank, std::uint64_t eight) {
+  constexpr std::uint64_t low_seven = 0x7F7F7F7F7F7F7F7F;
+  const std::uint64_t other = eight ^ (' ' * low_bits);  // zero bytes where the blanks are
+  const std::uint64_t blanks = ~(((other & low_seven) + low_seven) | other) & top_bits;
+  const std::uint64_t blank_before = (blanks << 8) | (after_blank ? 0x80 : 0);
+  const std::uint64_t stops = bytes_of_other_columns(eight) | (blanks & blank_before);
+  return stops == 0 ? 8 : static_cast<unsigned>(std::countr_zero(stops)) / 8;
 }
 
 // Where the cursor stands after a byte below 0x80 on a level row, where it stood at column.
@@ -182,7 +177,7 @@ void show_row_ahead(terminal_glyph_table& table, row_position& row, shown_text& 
     // A control byte or an upper one, which would stop the word at once, is not tried.
     const auto first = static_cast<unsigned char>(*text.bytes);
     if (first >= ' ' && first < 0x7F && text.end - text.bytes >= 8) {
-      const unsigned count = bytes_as_they_are(row, eight_bytes_from(text.bytes));
+      const unsigned count = bytes_as_they_are_ahead(row.after_blank, eight_bytes_from(text.bytes));
       if (count > 0) {
         std::memcpy(text.out, text.bytes, 8);
         text.out += count;
@@ -212,8 +207,9 @@ terminal_glyph ascii_terminal_glyph(unsigned char byte) {
 std::size_t terminal_bytes(terminal_glyph_table& table, row_position& row, const char* bytes,
                            std::size_t size, char* out) {
   shown_text text{bytes, bytes + size, out};
-  // Followed in a copy, which the writes through out cannot touch, and stored once at the end.
-  row_position at = row;
+  // Followed in a copy, which the writes through out cannot touch, and stored once at the end;
+  // field by field, so that the padding is not copied too.
+  row_position at{row.dos_column, row.terminal_column, row.after_blank};
   while (text.bytes != text.end) {
     if (at.terminal_column == at.dos_column) {
       show_level_row(table, at, text);
@@ -221,6 +217,8 @@ std::size_t terminal_bytes(terminal_glyph_table& table, row_position& row, const
       show_row_ahead(table, at, text);
     }
   }
-  row = at;
+  row.dos_column = at.dos_column;
+  row.terminal_column = at.terminal_column;
+  row.after_blank = at.after_blank;
   return static_cast<std::size_t>(text.out - out);
 }

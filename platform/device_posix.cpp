@@ -89,8 +89,8 @@ bool write_all(int descriptor, const char* bytes, std::size_t size) {
                                    : terminal_of::standard_error;
   while (size > 0) {
     const std::size_t count = size < piece ? size : piece;
-    const text_view shown_bytes = terminal_shown(terminal, bytes, count, shown);
-    if (!write_all(descriptor_of(device), shown_bytes.bytes, shown_bytes.size)) return;
+    const std::size_t shown_size = terminal_shown(terminal, bytes, count, shown);
+    if (!write_all(descriptor_of(device), shown, shown_size)) return;
     bytes += count;
     size -= count;
   }
