@@ -131,10 +131,16 @@ TERMINAL_LOCALES = ("C.UTF-8", "de_DE.ISO-8859-1", "C")
 UNCHECKED_TERMINAL_LOCALE = "de_DE"
 
 
-# The help screen on a terminal misses the target yet in part (bench/README.md, "On a
-# terminal"): its 16 writes go out one by one; under UTF-8 and ISO-8859-1 the g++ build meets
-# the target and the clang build misses it by 0.01, and the rows of ASCII forms (C) cost more.
-TERMINAL_HELP_LIMITS = {"C.UTF-8": 1.11, "de_DE.ISO-8859-1": 1.11, "C": 1.17}
+# The help screen on a terminal in the C locale, built by clang, misses the target yet by 0.004
+# (bench/README.md, "On a terminal"): its rows of ASCII forms are followed, and clang's code for
+# them and for the 16 writes runs about 900 instructions more than g++'s. Every other job, and
+# this one built by g++, is held to the target.
+CLANG_TERMINAL_HELP_LIMITS = {"C": 1.11}
+
+
+def built_by_clang() -> bool:
+    """Whether the baselines, and so the program measured against them, are clang's ($CC)."""
+    return "clang" in Path(os.environ.get("CC", "cc")).name
 
 
 def on_terminals(jobs):
@@ -144,8 +150,8 @@ def on_terminals(jobs):
     stages.append(("/?", UNCHECKED_TERMINAL_LOCALE, False))
     return [replace(by_name[name], name=f"{name} (terminal, LC_ALL={locale})",
                     stage=Stage(terminal=True, locale=locale), checked=checked,
-                    ratio_limit=TERMINAL_HELP_LIMITS.get(locale, INSTRUCTION_RATIO_TARGET)
-                    if name == "/?" else INSTRUCTION_RATIO_TARGET)
+                    ratio_limit=CLANG_TERMINAL_HELP_LIMITS.get(locale, INSTRUCTION_RATIO_TARGET)
+                    if name == "/?" and built_by_clang() else INSTRUCTION_RATIO_TARGET)
             for name, locale, checked in stages]
 
 
