@@ -1,7 +1,6 @@
 // The bytes for a terminal that is not UTF-8: glyphs of its own set or ASCII forms, rows kept.
 #include "display/terminal_glyphs.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -77,7 +76,7 @@ std::uint64_t bytes_of_other_columns(std::uint64_t eight) {
 
 unsigned bytes_of_one_column(std::uint64_t eight) {
   const std::uint64_t others = bytes_of_other_columns(eight);
-  return others == 0 ? 8 : static_cast<unsigned>(std::countr_zero(others)) / 8;
+  return bytes_before_first_mark(others);
 }
 
 // How many of the eight bytes (the first in the lowest byte) go as they are on a row that
@@ -90,7 +89,7 @@ unsigned bytes_as_they_are_ahead(bool after_blank, std::uint64_t eight) {
   const std::uint64_t blanks = ~(((other & low_seven) + low_seven) | other) & top_bits;
   const std::uint64_t blank_before = (blanks << 8) | (after_blank ? 0x80 : 0);
   const std::uint64_t stops = bytes_of_other_columns(eight) | (blanks & blank_before);
-  return stops == 0 ? 8 : static_cast<unsigned>(std::countr_zero(stops)) / 8;
+  return bytes_before_first_mark(stops);
 }
 
 // Where the cursor stands after a byte below 0x80 on a level row, where it stood at column.

@@ -1,7 +1,6 @@
 // The two console streams: text-mode translation, the terminal and file buffering rules.
 #include "platform/console.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -61,8 +60,7 @@ std::uint64_t line_feed_bits(std::uint64_t eight) {
 // How many of the eight bytes (the first in the lowest byte) come before the first line feed;
 // 8 where none is one.
 unsigned bytes_before_line_feed(std::uint64_t eight) {
-  const std::uint64_t line_feeds = line_feed_bits(eight);
-  return line_feeds == 0 ? 8 : static_cast<unsigned>(std::countr_zero(line_feeds)) / 8;
+  return bytes_before_first_mark(line_feed_bits(eight));
 }
 
 }  // namespace
@@ -99,8 +97,7 @@ void console_put(console_stream stream, text_view piece) {
     }
   }
   const std::ptrdiff_t left = end - rest;
-  if (left > 0 && left < 8 && end - piece.bytes >= 8 && to - state.buffer >= 8 - left &&
-      state.buffer + file_buffer_size - to >= left &&
+  if (left > 0 && left < 8 && end - piece.bytes >= 8 && state.buffer + file_buffer_size - to >= left &&
       bytes_before_line_feed(eight_bytes_from(end - 8)) == 8) {
     std::memcpy(to - (8 - left), end - 8, 8);
     state.used = static_cast<std::size_t>(to + left - state.buffer);

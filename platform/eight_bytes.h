@@ -17,6 +17,20 @@ inline std::uint64_t word_at(const char* at) {
   return eight;
 }
 
+// How many of the eight bytes (the first in the lowest byte) come before the first one whose
+// top bit marks holds, 8 where it holds none: one count of 64 bits where the machine has it,
+// else two of 32, which a 32-bit target makes without a library call (DOS links none).
+inline unsigned bytes_before_first_mark(std::uint64_t marks) {
+  if (marks == 0) return 8;
+  if constexpr (sizeof(void*) >= 8) {
+    return static_cast<unsigned>(std::countr_zero(marks)) / 8;
+  } else {
+    const auto low = static_cast<std::uint32_t>(marks);
+    if (low != 0) return static_cast<unsigned>(std::countr_zero(low)) / 8;
+    return 4 + static_cast<unsigned>(std::countr_zero(static_cast<std::uint32_t>(marks >> 32))) / 8;
+  }
+}
+
 // The eight bytes from `at` as one number whose lowest byte is the first of them, on either
 // byte order.
 inline std::uint64_t eight_bytes_from(const char* at) {

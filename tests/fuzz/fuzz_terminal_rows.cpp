@@ -1,5 +1,5 @@
 // Fuzzes the rows of a terminal that is not UTF-8 (terminal_bytes) against the rule spelled one
-// byte at a time, with the bytes fed in pieces: the pieces give the same bytes and the same row
+// byte at a time (tests/reference/terminal_rows.h), with the bytes fed in pieces: the pieces give the same bytes and the same row
 // as one write, and where no glyph holds a byte below 0x80, those bytes come out in their order
 // with only blanks left out.
 //
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "display/terminal_glyphs.h"
+#include "tests/reference/terminal_rows.h"
 
 namespace {
 
@@ -33,37 +34,6 @@ terminal_glyph made_up_glyph(unsigned char byte) {
 terminal_glyph ascii_glyph(unsigned char byte) { return ascii_terminal_glyph(byte); }
 
 bool uses_ascii_forms() { return (table_seed & 1) != 0; }
-
-// The rule of terminal_glyphs.h, one byte at a time.
-std::string by_the_rule(terminal_glyph_table& table, row_position& row, const std::string& bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool blank = byte == ' ';
-    if (byte >= 0x80) {
-      terminal_glyph& glyph = table.upper[byte - 0x80];
-      if (glyph.size == 0) glyph = table.glyph_of(byte);
-      out.append(glyph.bytes, glyph.size);
-      row.dos_column += 1;
-      row.terminal_column += glyph.columns;
-    } else if (blank && row.after_blank && row.terminal_column > row.dos_column) {
-      row.dos_column += 1;
-    } else {
-      out += c;
-      if (byte == '\r' || byte == '\n') {
-        row.dos_column = row.terminal_column = 0;
-      } else if (byte == '\t') {
-        row.dos_column = (row.dos_column / 8 + 1) * 8;
-        row.terminal_column = (row.terminal_column / 8 + 1) * 8;
-      } else if (byte >= ' ' && byte < 0x7F) {
-        row.dos_column += 1;
-        row.terminal_column += 1;
-      }
-    }
-    row.after_blank = blank;
-  }
-  return out;
-}
 
 [[noreturn]] void fail(const char* what, std::size_t size) {
   std::fprintf(stderr, "terminal rows: %s, for %zu bytes\n", what, size);
@@ -110,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for_rule.glyph_of = uses_ascii_forms() ? ascii_glyph : made_up_glyph;
   terminal_glyph_table in_pieces = for_rule;
   row_position rule_row{};
-  const std::string expected = by_the_rule(for_rule, rule_row, bytes);
+  const std::string expected = reference::terminal_rows(for_rule, rule_row, bytes);
 
   row_position row{};
   std::string shown;

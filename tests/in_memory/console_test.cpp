@@ -3,6 +3,8 @@
 // writes, and the order of the two streams at the exit. Runs on the in-memory devices.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,9 @@ const std::vector<console_case> console_cases = {
     {"file: a line end split by the buffer's edge", false, false,
      {put(err, repeated('a', 511) + "\n"), end_write(err), flush_all()},
      {{to_error, repeated('a', 511) + "\r"}, {to_error, "\n"}}},
+    {"file: a short piece's last word at the buffer's edge", false, false,
+     {put(err, repeated('a', 500)), put(err, repeated('b', 13)), flush_all()},
+     {{to_error, repeated('a', 500) + repeated('b', 12)}, {to_error, "b"}}},
     {"file: nothing written, nothing at the exit", false, false, {flush_all()}, {}},
 
     // Terminal: each formatted write goes out when it ends, in pieces of at most 512 bytes.
@@ -142,6 +147,58 @@ TEST(Console, Table) {
     const std::vector<device_write_seen> seen = writes_seen();
     EXPECT_EQ(seen, c.writes) << c.name << "\nexpected:" << shown(c.writes)
                               << "\ngot:" << shown(seen);
+  }
+}
+
+// The console spelled one byte at a time: each line feed as CR LF, a full buffer written out
+// before the next byte, a terminal's buffer at the end of each write, everything at the exit.
+struct reference_console {
+  bool terminal;
+  std::string buffer;
+  std::vector<device_write_seen> writes;
+
+  void put_byte(char byte) {
+    if (buffer.size() == 512) write_out();
+    buffer += byte;
+  }
+  void put(const std::string& text) {
+    for (const char c : text) {
+      if (c == '\n') put_byte('\r');
+      put_byte(c);
+    }
+  }
+  void end_write() {
+    if (terminal) write_out();
+  }
+  void write_out() {
+    if (!buffer.empty()) writes.push_back({to_error, buffer});
+    buffer.clear();
+  }
+};
+
+// Pieces of every length up to more than a buffer, with line feeds anywhere (the buffer's edge
+// and a word's last byte too), as the reference writes them.
+TEST(Console, AsTheReferenceOneByteAtATime) {
+  std::mt19937 random(20261231);
+  for (int round = 0; round < 600; ++round) {
+    reference_console reference{round % 2 == 0, {}, {}};
+    console_flush_all();
+    reset_memory_devices(reference.terminal, reference.terminal);
+    const int pieces = 1 + static_cast<int>(random() % 6);
+    for (int piece = 0; piece < pieces; ++piece) {
+      // Short pieces too, whose last word meets the buffer's edge.
+      std::string text(random() % 3 == 0 ? 8 + random() % 8 : random() % 700, 'a');
+      for (char& c : text) c = random() % 9 == 0 ? '\n' : static_cast<char>('a' + random() % 26);
+      console_put(err, {text.data(), text.size()});
+      reference.put(text);
+      if (random() % 2 == 0) {
+        console_end_write(err);
+        reference.end_write();
+      }
+    }
+    console_flush_all();
+    reference.write_out();
+    EXPECT_EQ(writes_seen(), reference.writes) << "round " << round;
   }
 }
 

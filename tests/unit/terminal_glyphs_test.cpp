@@ -2,10 +2,13 @@
 // that a wider form takes back from its row so that columns and full rows keep their places.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "display/terminal_glyphs.h"
+#include "tests/reference/terminal_rows.h"
 
 namespace {
 
@@ -71,6 +74,19 @@ const row_case row_cases[] = {
      "einschlie\xDFlich \xDF   !"},
     {"the no-break space is a glyph, not a blank", {"\x84\xFF\xFF x"}, "ae   x",
      "\xE4   x"},
+    // Rows longer than a word of eight bytes, whose columns are counted a word at a time.
+    {"a widening at a stop's last column after a long level row, then a tab",
+     {"\r\n0123456789abcd\x84\tx         y"}, "\r\n0123456789abcdae\tx y",
+     "\r\n0123456789abcd\xE4\tx         y"},
+    {"a widening after sixteen bytes and a run of blanks", {"0123456789abcdef\x84  x  y"},
+     "0123456789abcdefae x  y", "0123456789abcdef\xE4  x  y"},
+    {"sixteen bytes at once, then a widening at a stop's last column and a tab",
+     {"0123456789abcdef012345\x84\tx         y"}, "0123456789abcdef012345ae\tx y",
+     "0123456789abcdef012345\xE4\tx         y"},
+    {"the last bytes of a long write, and the row carried on", {"Weitere Funktionen k\x94nnen", "  x"},
+     "Weitere Funktionen koennen x", "Weitere Funktionen k\xF6nnen  x"},
+    {"a control byte and DEL take no column in a long row", {"abcdefgh\a\x7Fijklmnop\x84\t x"},
+     "abcdefgh\a\x7Fijklmnopae\t x", "abcdefgh\a\x7Fijklmnop\xE4\t x"},
 };
 
 TEST(TerminalGlyphs, Rows) {
@@ -104,6 +120,31 @@ TEST(TerminalGlyphs, EveryByte) {
   for (unsigned byte = 0x80; byte < 0x100; ++byte) upper += static_cast<char>(byte);
   for (const char c : shown(ascii_table(), {upper})) {
     EXPECT_LT(static_cast<unsigned char>(c), 0x80u);
+  }
+}
+
+// Texts of the bytes that matter to a row, as the slow reference writes them: in pieces, on a
+// terminal of ASCII alone and on one with the letters.
+TEST(TerminalGlyphs, AsTheReferenceOneByteAtATime) {
+  // Mostly letters, so that runs of eight and sixteen that go at once come up.
+  const std::string alphabet =
+      std::string("abcdefghijklmnopqrstuvwxyz.  \t\r\n\a\x7F") + "\x84\x94\xE1\xFF\xAB";
+  std::mt19937 random(20261231);
+  for (int round = 0; round < 4000; ++round) {
+    std::string text(random() % 160, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    std::vector<std::string> writes;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t piece = 1 + random() % (text.size() - at);
+      writes.push_back(text.substr(at, piece));
+      at += piece;
+    }
+    for (terminal_glyph_table table : {ascii_table(), latin1_table()}) {
+      terminal_glyph_table for_reference = table;
+      row_position reference_row{};
+      const std::string expected = reference::terminal_rows(for_reference, reference_row, text);
+      EXPECT_EQ(shown(table, writes), expected) << "round " << round;
+    }
   }
 }
 
