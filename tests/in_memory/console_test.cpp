@@ -171,8 +171,10 @@ struct reference_console {
     if (terminal) write_out();
   }
   void write_out() {
-    if (!buffer.empty()) writes.push_back({to_error, buffer});
-    buffer.clear();
+    if (buffer.empty()) return;
+    // Swapped into a new record: g++ 12 warns of a copy out of bounds where none is (-O3, 32-bit).
+    writes.emplace_back().device = to_error;
+    writes.back().bytes.swap(buffer);
   }
 };
 
