@@ -28,14 +28,11 @@ output_device device_of(console_stream stream) {
                                           : output_device::standard_error;
 }
 
-// Out of line, so that the writes after a stream's first do not set up its frame.
-[[gnu::cold, gnu::noinline]] void find_mode(console_stream stream, stream_state& state) {
-  state.mode = device_is_terminal(device_of(stream)) ? stream_mode::terminal : stream_mode::file;
-}
-
 stream_state& state_of(console_stream stream) {
   stream_state& state = streams[stream == console_stream::output ? 0 : 1];
-  if (state.mode == stream_mode::unknown) find_mode(stream, state);
+  if (state.mode == stream_mode::unknown) {
+    state.mode = device_is_terminal(device_of(stream)) ? stream_mode::terminal : stream_mode::file;
+  }
   return state;
 }
 
@@ -51,22 +48,6 @@ char* room_for_a_byte(console_stream stream, stream_state& state, char* to) {
   state.used = file_buffer_size;
   write_out(stream, state);
   return state.buffer;
-}
-
-// Puts the bytes one at a time, each line feed as CR LF, writing the buffer out each time it fills.
-// Out of line, so that the copies of whole words do not set up its frame.
-[[gnu::noinline]] void put_one_by_one(console_stream stream, stream_state& state, const char* rest,
-                                      const char* end) {
-  char* to = state.buffer + state.used;
-  for (; rest != end; ++rest) {
-    to = room_for_a_byte(stream, state, to);
-    if (*rest == '\n') {
-      *to++ = '\r';
-      to = room_for_a_byte(stream, state, to);
-    }
-    *to++ = *rest;
-  }
-  state.used = static_cast<std::size_t>(to - state.buffer);
 }
 
 // The top bit of each of the eight bytes that is a line feed, and maybe of bytes after one: the
@@ -122,8 +103,15 @@ void console_put(console_stream stream, text_view piece) {
     state.used = static_cast<std::size_t>(to + left - state.buffer);
     return;
   }
+  for (; rest != end; ++rest) {
+    to = room_for_a_byte(stream, state, to);
+    if (*rest == '\n') {
+      *to++ = '\r';
+      to = room_for_a_byte(stream, state, to);
+    }
+    *to++ = *rest;
+  }
   state.used = static_cast<std::size_t>(to - state.buffer);
-  if (rest != end) put_one_by_one(stream, state, rest, end);
 }
 
 void console_end_write(console_stream stream) {
