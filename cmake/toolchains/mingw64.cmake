@@ -15,8 +15,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# wine's own diagnostics would mix with the program's standard error.
-set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all wine)
+# wine's own diagnostics would mix with the program's standard error. Debian's wine command
+# prefers the 32-bit loader where wine32 is installed too, which hands a 64-bit program on to
+# wine64: each start then takes about 0.27 s of processor time, against 0.05 s from wine64
+# itself, which the programs it starts find as their loader (WINELOADER).
+find_program(TARVEX_WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+if(TARVEX_WINE64)
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all WINELOADER=${TARVEX_WINE64} ${TARVEX_WINE64})
+else()
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all wine)
+endif()
 
 # fast_float's headers are the host's (Debian's libfast-float-dev, the same for every target); the
 # target's root holds none.
