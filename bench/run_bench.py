@@ -118,8 +118,6 @@ class Job:
     bc: str             # ... as a bc program (run with -l)
     python: str         # ... as a python3 program
     counter: str = "callgrind"  # the counter whose ratio quick mode checks
-    # The ratio above which quick mode fails: the target, unless the job states why not yet.
-    ratio_limit: float = INSTRUCTION_RATIO_TARGET
     stage: Stage = REDIRECTED
     checked: bool = True  # False: measured and printed, no target
 
@@ -131,27 +129,13 @@ TERMINAL_LOCALES = ("C.UTF-8", "de_DE.ISO-8859-1", "C")
 UNCHECKED_TERMINAL_LOCALE = "de_DE"
 
 
-# The help screen on a terminal in the C locale, built by clang, misses the target yet by 0.004
-# (bench/README.md, "On a terminal"): its rows of ASCII forms are followed, and clang's code for
-# them and for the 16 writes runs about 900 instructions more than g++'s. Every other job, and
-# this one built by g++, is held to the target.
-CLANG_TERMINAL_HELP_LIMITS = {"C": 1.11}
-
-
-def built_by_clang() -> bool:
-    """Whether the baselines, and so the program measured against them, are clang's ($CC)."""
-    return "clang" in Path(os.environ.get("CC", "cc")).name
-
-
 def on_terminals(jobs):
     """The terminal jobs: 3 + 4 and /? under each locale kind, /? under de_DE without a target."""
     by_name = {job.name: job for job in jobs}
     stages = [(name, locale, True) for name in ("3 + 4", "/?") for locale in TERMINAL_LOCALES]
     stages.append(("/?", UNCHECKED_TERMINAL_LOCALE, False))
     return [replace(by_name[name], name=f"{name} (terminal, LC_ALL={locale})",
-                    stage=Stage(terminal=True, locale=locale), checked=checked,
-                    ratio_limit=CLANG_TERMINAL_HELP_LIMITS.get(locale, INSTRUCTION_RATIO_TARGET)
-                    if name == "/?" and built_by_clang() else INSTRUCTION_RATIO_TARGET)
+                    stage=Stage(terminal=True, locale=locale), checked=checked)
             for name, locale, checked in stages]
 
 
@@ -516,7 +500,6 @@ def checked_baseline(job: Job, static: bool) -> str:
 
 def quick(binary: str, work: Path, static: bool) -> int:
     failures = []
-    notes = []
     rows = []
     jobs = make_jobs(help_text_of(binary))
     if any(job.counter == "qemu" for job in jobs):
@@ -538,12 +521,9 @@ def quick(binary: str, work: Path, static: bool) -> int:
         if tarvex.refusal or checked.refusal or not job.checked:
             continue
         r = tarvex.instructions / checked.instructions
-        if r > job.ratio_limit:
+        if r > INSTRUCTION_RATIO_TARGET:
             failures.append(f"tarvex {job.name}: {r:.3f}× the instructions of {checked_name} "
-                            f"(target {job.ratio_limit}×)")
-        elif r > INSTRUCTION_RATIO_TARGET:
-            notes.append(f"tarvex {job.name}: {r:.3f}× misses the {INSTRUCTION_RATIO_TARGET}× target; "
-                         f"checked against {job.ratio_limit}× until its cost is brought down")
+                            f"(target {INSTRUCTION_RATIO_TARGET}×)")
     checked_jobs = [job for job in jobs if job.checked]
     *tarvex_memory, base_memory = peak_memory_kib(
         [([binary, *job.arguments], job.stage) for job in checked_jobs]
@@ -578,8 +558,6 @@ def quick(binary: str, work: Path, static: bool) -> int:
           f"{PEAK_MEMORY_AIM_KIB:.0f} KiB is {'met' if memory <= PEAK_MEMORY_AIM_KIB else 'missed'}, "
           f"minimal_line {'meets' if base_memory <= PEAK_MEMORY_AIM_KIB else 'misses'} it)")
     print(f"stripped size: {size:.1f} KiB (≤ {size_target} KiB)")
-    for note in notes:
-        print("ABOVE TARGET: " + note)
     for failure in failures:
         print("MISSED: " + failure)
     checks = len(checked_jobs) + 2

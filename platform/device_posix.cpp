@@ -80,8 +80,11 @@ bool write_all(int descriptor, const char* bytes, std::size_t size) {
 
 // The bytes as the terminal shows their glyphs, a piece at a time. Its work is kept out of line
 // (cold), so that it leaves the code of the redirected runs as it is and the program no larger
-// than it needs to be.
-[[gnu::cold]] void write_to_terminal(output_device device, const char* bytes, std::size_t size) {
+// than it needs to be; flattened, it takes the glyph work of the display and the write into
+// itself, a call and a frame less at each write (with the device's own, below, about 700
+// instructions of the help screen's 16 writes, with either compiler).
+[[gnu::cold, gnu::flatten]] void write_to_terminal(output_device device, const char* bytes,
+                                                   std::size_t size) {
   constexpr std::size_t piece = 512;  // bytes shown at once: the console's buffer size
   char shown[piece * longest_terminal_glyph];
   const terminal_of terminal = device == output_device::standard_output
@@ -99,7 +102,9 @@ bool write_all(int descriptor, const char* bytes, std::size_t size) {
 }  // namespace
 
 // Kept out of line: inlined into each of the console's calls, it would take a page more.
-[[gnu::noinline]] void device_write(output_device device, const char* bytes, std::size_t size) {
+// Flattened: what it calls is inlined into it.
+[[gnu::noinline, gnu::flatten]] void device_write(output_device device, const char* bytes,
+                                                   std::size_t size) {
   const device_kind kind = kind_of(device);
   if (kind == device_kind::redirected) {
     ignore_write_signals();
