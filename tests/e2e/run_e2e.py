@@ -89,8 +89,10 @@ def c_library_lacks(need, options):
             answer = None if probe.returncode != 0 else (
                 "the C library here takes the locale %s, as %s" % (shown_name(need[1]), said))
         elif probe.returncode != 0:
+            # localedef reads the locale's source without its code set: ja_JP for ja_JP.eucjp.
+            source = re.sub(r"\.[^@]*", "", need[1])
             answer = ("the C library here has no locale %s (localedef -i %s -f %s %s makes it)"
-                      % (need[1], need[1], need[2], need[1]))
+                      % (need[1], source, need[2], need[1]))
         else:
             answer = None if said == need[2] else (
                 "the locale %s here is %s, not %s" % (need[1], said, need[2]))
