@@ -84,8 +84,9 @@ def environment_of(stage: Stage) -> dict:
 # the second changed, which a counted run (a hundred times slower than a native one) often sees.
 # The native reference runs and qemu see a frozen clock (libfaketime in the host process, so the
 # counted process loads nothing more); a callgrind run cannot be given one without loading the
-# library into it, so it starts just after a second begins and is tried again if the output
-# still differs.
+# library into it, so it starts where the second it starts in holds it (twice the longest that a
+# counted run has taken so far; the first just after a second begins) and is tried again if the
+# output still differs.
 FROZEN_CLOCK = "2000-01-01 00:00:00"
 CLOCK_LIBRARY = "/usr/$LIB/faketime/libfaketime.so.1"  # $LIB is expanded by the dynamic loader
 COUNT_ATTEMPTS = 2
@@ -300,17 +301,29 @@ def native_output(command, work: Path, stage: Stage) -> Output:
     return run(command, frozen_clock_environment(work, environment_of(stage)), stage.terminal)
 
 
-def wait_for_a_new_second():
-    time.sleep(1 - time.time() % 1 + SECOND_START_MARGIN)
+# How long each counted run under callgrind took, in seconds.
+callgrind_run_seconds = []
+
+
+def wait_for_room_in_the_second():
+    """Starts a counted run at once where the rest of the second holds twice the longest one so
+    far, else just after the next second begins (waiting there for each run made up most of a
+    quick run's time)."""
+    needed = 2 * max(callgrind_run_seconds) if callgrind_run_seconds else 1
+    left = 1 - time.time() % 1
+    if left < needed + SECOND_START_MARGIN:
+        time.sleep(left + SECOND_START_MARGIN)
 
 
 def callgrind(command, work: Path, stage: Stage):
     """Instructions by callgrind, which counts every instruction of the process, dynamic loader
     included (and valgrind's own preloaded library), exactly the same each time."""
     log = work / "callgrind.log"
-    wait_for_a_new_second()
+    wait_for_room_in_the_second()
+    started = time.time()
     output = run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={work / 'callgrind.out'}",
                   f"--log-file={log}", *command], environment_of(stage), stage.terminal)
+    callgrind_run_seconds.append(time.time() - started)
     found = re.search(r"Collected : (\d+)", log.read_text())
     if not found:
         sys.exit(f"callgrind counted nothing for {command}:\n{log.read_text()}")
