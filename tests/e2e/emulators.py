@@ -41,8 +41,13 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
-def wine_failed_to_start(c, out: bytes, err: bytes) -> bool:
-    """wine's own failure text in the output, where the program's expected bytes have none:
-    whatever tarvex itself writes is judged, never retried."""
+def wine_failed_to_start(c, out: bytes, err: bytes, code: int) -> bool:
+    """wine's own failure text in the output, where the program's expected bytes have none; or
+    nothing at all on either stream and exit code 1, where the program writes (seen under load,
+    two runs in about ten thousand, one wine program at a time: the usage screen's code without
+    any of its bytes). Whatever tarvex itself writes is judged, never retried; a run that
+    fails so each time still fails at the last attempt."""
+    if code == 1 and out == b"" and err == b"" and (c.stdout or c.stderr):
+        return True
     return any(WINE_START_FAILURE.search(got) and not WINE_START_FAILURE.search(expected)
                for got, expected in ((out, c.stdout), (err, c.stderr)))

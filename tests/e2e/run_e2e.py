@@ -210,7 +210,7 @@ def run_case_started(c: Case, options):
     wine = emulator_kind(options.emulator_words) == "wine"
     for _ in range(WINE_START_ATTEMPTS):
         out, err, code, cpu = run_case(c, options)
-        if not (wine and wine_failed_to_start(c, out, err)):
+        if not (wine and wine_failed_to_start(c, out, err, code)):
             break
     return out, err, code, cpu
 
