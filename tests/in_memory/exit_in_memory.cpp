@@ -30,6 +30,7 @@ exit_code run_in_memory(void (*run)(void* context), void* context) {
 // Every frame between run_in_memory and here holds plain values only, so the jump leaves
 // nothing to destroy.
 void end_run(exit_code code) {
-  last_code = static_cast<exit_code>(finish_run(code));
+  finish_run(code);
+  last_code = code;
   std::longjmp(*landing, 1);
 }
