@@ -1,7 +1,7 @@
 // Fuzzes the rows of a terminal that is not UTF-8 (terminal_bytes) against the rule spelled one
-// byte at a time (tests/reference/terminal_rows.h), with the bytes fed in pieces: the pieces give the same bytes and the same row
-// as one write, and where no glyph holds a byte below 0x80, those bytes come out in their order
-// with only blanks left out.
+// byte at a time (tests/reference/terminal_rows.h), with the bytes fed in pieces: the pieces give
+// the same bytes and the same row as one write, and where no glyph holds a byte below 0x80, those
+// bytes come out in their order with only blanks left out.
 //
 // Input: a byte that makes the glyph table, a byte that counts the cuts (up to 7) and as many
 // cut positions, then the bytes written.
