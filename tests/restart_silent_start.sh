@@ -1,8 +1,9 @@
 #!/bin/sh
-# Runs a GoogleTest program under wine (the arguments: the command that starts wine, the program,
-# its arguments), started again when a start ends at once with exit code 1 and nothing written:
-# wine does that about twice in ten thousand starts under load, and a GoogleTest program always
-# writes. Three attempts in all; the last one's bytes and exit code are the run's.
+# Runs a program that always writes (a GoogleTest program, tarvex with a calculation) under wine
+# (the arguments: the command that starts wine, the program, its arguments), started again when a
+# start ends at once with exit code 1 and nothing written: wine does that about twice in ten
+# thousand starts under load. Three attempts in all; the last one's bytes and exit code are the
+# run's.
 out=$(mktemp) && err=$(mktemp) || exit 2
 trap 'rm -f "$out" "$err"' EXIT
 for attempt in 1 2 3; do
