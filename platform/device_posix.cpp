@@ -81,8 +81,8 @@ bool write_all(int descriptor, const char* bytes, std::size_t size) {
 // The bytes as the terminal shows their glyphs, a piece at a time. Its work is kept out of line
 // (cold), so that it leaves the code of the redirected runs as it is and the program no larger
 // than it needs to be; flattened, it takes the glyph work of the display and the write into
-// itself, a call and a frame less at each write (with the device's own, below, about 700
-// instructions of the help screen's 16 writes, with either compiler).
+// itself, a call and a frame less at each write (what that saves: bench/README.md, "On a
+// terminal").
 [[gnu::cold, gnu::flatten]] void write_to_terminal(output_device device, const char* bytes,
                                                    std::size_t size) {
   constexpr std::size_t piece = 512;  // bytes shown at once: the console's buffer size
@@ -102,7 +102,7 @@ bool write_all(int descriptor, const char* bytes, std::size_t size) {
 }  // namespace
 
 // Kept out of line: inlined into each of the console's calls, it would take a page more.
-// Flattened: what it calls is inlined into it.
+// Flattened for the same saving as the terminal's write above.
 [[gnu::noinline, gnu::flatten]] void device_write(output_device device, const char* bytes,
                                                    std::size_t size) {
   const device_kind kind = kind_of(device);
