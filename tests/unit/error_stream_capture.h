@@ -13,7 +13,7 @@
 #include "platform/console.h"
 
 // A file of its own random name, made with O_EXCL: under wine, tmpfile() gives no file now and
-// then when processes call it side by side (0.5 % of calls with two at once, 4 % with eight).
+// then when processes call it side by side (0.5 % of calls with two at once, 4.5 % with eight).
 inline int open_capture_file(std::string& path) {
 #ifdef _WIN32
   const char* folder = std::getenv("TEMP");
