@@ -1,10 +1,10 @@
 # TARVEX.COM (cmake/toolchains/dos.cmake): the program linked at 0x100 and written out as a flat
 # binary, its check of the stack's room, the DOS tests where they are, and the DOS archive.
-target_sources(tarvex PRIVATE platform/start_dos.cpp)
+target_sources(tarvex PRIVATE platform/dos/start.cpp)
 set_target_properties(tarvex PROPERTIES OUTPUT_NAME tarvex.elf
-                      LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/tarvex_com.ld)
+                      LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/dos/tarvex_com.ld)
 # One segment holds code and data alike: its mixed permissions are no fault here.
-target_link_options(tarvex PRIVATE -T ${PROJECT_SOURCE_DIR}/platform/tarvex_com.ld
+target_link_options(tarvex PRIVATE -T ${PROJECT_SOURCE_DIR}/platform/dos/tarvex_com.ld
                     -Wl,--no-warn-rwx-segments -Wl,--build-id=none)
 
 set(TARVEX_COM ${PROJECT_BINARY_DIR}/TARVEX.COM)
@@ -27,13 +27,13 @@ endif()
 
 # The stack-probe build (tools/dos_stack_probe.cpp): STACKPRB.COM, TARVEX.COM that writes the
 # deepest stack of its run after its output; built with the program, so that it keeps building.
-add_executable(tarvex_stack_probe front/main.cpp platform/start_dos.cpp
+add_executable(tarvex_stack_probe front/main.cpp platform/dos/start.cpp
                tools/dos_stack_probe.cpp)
 target_compile_options(tarvex_stack_probe PRIVATE ${TARVEX_LEAN_FLAGS})
 target_link_libraries(tarvex_stack_probe PRIVATE tarvex_core)
 set_target_properties(tarvex_stack_probe PROPERTIES OUTPUT_NAME stack_probe.elf
-                      LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/tarvex_com.ld)
-target_link_options(tarvex_stack_probe PRIVATE -T ${PROJECT_SOURCE_DIR}/platform/tarvex_com.ld
+                      LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/dos/tarvex_com.ld)
+target_link_options(tarvex_stack_probe PRIVATE -T ${PROJECT_SOURCE_DIR}/platform/dos/tarvex_com.ld
                     -Wl,--no-warn-rwx-segments -Wl,--build-id=none
                     -Wl,--wrap=main -Wl,--wrap=_Z7end_run9exit_code)
 add_custom_command(TARGET tarvex_stack_probe POST_BUILD

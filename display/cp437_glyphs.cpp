@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "display/cp437_glyph_table.h"
-#include "platform/eight_bytes.h"
-#include "platform/expects.h"
+#include "base/eight_bytes.h"
+#include "base/expects.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 // The most bytes that one byte's glyph takes in UTF-8 (every glyph lies below U+10000).
 constexpr std::size_t longest_utf8_glyph = 3;

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "display/cp437_glyphs.h"
-#include "platform/eight_bytes.h"
-#include "platform/expects.h"
+#include "base/eight_bytes.h"
+#include "base/expects.h"
 
 namespace {
 

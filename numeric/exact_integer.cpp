@@ -1,7 +1,7 @@
 // Exact whole numbers in base 10^9: products with powers of 2 and 5, and the decimal digits out.
 #include "numeric/exact_integer.h"
 
-#include "platform/expects.h"
+#include "base/expects.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "numeric/extended_fields.h"
-#include "platform/expects.h"
+#include "base/expects.h"
 
 #if !defined(TARVEX_EXTENDED_X87)
 #error "the build chooses the extended representation (TARVEX_EXTENDED_X87 0 or 1)"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/expects.h"
+#include "base/expects.h"
 
 // An extended value as the format holds it.
 struct extended_fields {

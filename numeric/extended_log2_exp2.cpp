@@ -5,7 +5,7 @@
 #include <cfloat>
 
 #include "numeric/extended_log2_exp2_tables.h"
-#include "platform/expects.h"
+#include "base/expects.h"
 
 namespace {
 

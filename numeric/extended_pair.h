@@ -3,7 +3,7 @@
 #pragma once
 
 #include "numeric/extended.h"
-#include "platform/expects.h"
+#include "base/expects.h"
 
 // A value held as the unevaluated sum high + low, |low| at most about half an ulp of high.
 struct extended_pair {

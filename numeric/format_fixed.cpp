@@ -6,7 +6,7 @@
 #include "numeric/decimal.h"
 #include "numeric/double_parts.h"
 #include "numeric/exact_integer.h"
-#include "platform/expects.h"
+#include "base/expects.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <cfloat>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 // The whole part of the largest double has this many digits.
 inline constexpr unsigned max_double_integer_digits = DBL_MAX_10_EXP + 1;

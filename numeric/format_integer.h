@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 // The decimal text of a signed 32-bit value, right-aligned with blanks in a field of at least
 // `width` characters (0 for none); the text lives in the struct.

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "numeric/exact_integer.h"
-#include "platform/expects.h"
+#include "base/expects.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "numeric/extended.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 // The largest factorial that the program writes, 22! = 1124000727777607680000, has 22 digits.
 inline constexpr unsigned max_whole_digits = 22;

@@ -9,7 +9,7 @@
 #include "numeric/extended_log2_exp2.h"
 #include "numeric/extended_pair.h"
 #include "platform/console.h"
-#include "platform/expects.h"
+#include "base/expects.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/device.h"
-#include "platform/eight_bytes.h"
+#include "base/eight_bytes.h"
 
 namespace {
 

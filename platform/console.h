@@ -7,7 +7,7 @@
 // (closed, full or broken outputs) are ignored: they change nothing else of the run.
 #pragma once
 
-#include "platform/text.h"
+#include "base/text.h"
 
 enum class console_stream : unsigned char { output, error };
 

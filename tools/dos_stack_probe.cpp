@@ -7,7 +7,7 @@
 
 #include "platform/console.h"
 #include "platform/device.h"
-#include "platform/dos_calls.h"
+#include "platform/dos/dos_calls.h"
 #include "platform/exit.h"
 
 extern "C" char program_data_end[];
@@ -23,7 +23,7 @@ constexpr unsigned char pattern = 0xA5;
 constexpr std::uint32_t own_frame = 64;
 // The stack's top as DOS sets it for a .COM program.
 constexpr std::uint32_t stack_top = 0xFFFE;
-// The lottery's block lies at the start of the room (platform/memory_dos.cpp).
+// The lottery's block lies at the start of the room (platform/dos/memory.cpp).
 constexpr std::uint32_t blocks_room = 16;
 
 std::uint32_t stack_pointer() {

@@ -1,8 +1,8 @@
 # DOS: TARVEX.COM for a 386 or later with an x87, made by Debian's i686 cross compiler. -m16
 # gives 32-bit code that runs in real mode (operand- and address-size prefixes); the program is
-# freestanding, linked at 0x100 by platform/tarvex_com.ld and written out as a flat binary.
+# freestanding, linked at 0x100 by platform/dos/tarvex_com.ld and written out as a flat binary.
 # The target's C and C++ headers are used for their declarations and inline templates only: no
-# library of them is linked (platform/c_library_dos.cpp has the few functions the program calls).
+# library of them is linked (platform/dos/c_library.cpp has the few functions the program calls).
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(TARVEX_DOS ON)

@@ -13,7 +13,7 @@
 
 #include "numeric/double_parts.h"
 #include "numeric/extended_fields.h"
-#include "platform/expects.h"
+#include "base/expects.h"
 
 namespace soft80 {
 

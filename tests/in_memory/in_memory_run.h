@@ -9,7 +9,7 @@
 
 #include "platform/device.h"
 #include "platform/exit.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 // ---- Output devices (device_memory.cpp) ----
 

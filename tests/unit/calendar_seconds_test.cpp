@@ -1,7 +1,7 @@
 // The DOS clock's reading as seconds since 1970: leap years, the turn of the month, 32 bits.
 #include <gtest/gtest.h>
 
-#include "platform/calendar_seconds.h"
+#include "platform/dos/calendar_seconds.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_tail.h"
+#include "platform/dos/command_tail.h"
 
 namespace {
 

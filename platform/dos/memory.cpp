@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// The end of the program's data (platform/tarvex_com.ld).
+// The end of the program's data (platform/dos/tarvex_com.ld).
 extern "C" char program_data_end[];
 
 namespace {

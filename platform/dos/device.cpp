@@ -4,7 +4,7 @@
 // glyphs. A character device (the console, NUL, a port) counts as a terminal, as elsewhere.
 #include "platform/device.h"
 
-#include "platform/dos_calls.h"
+#include "platform/dos/dos_calls.h"
 
 namespace {
 

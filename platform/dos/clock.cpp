@@ -11,8 +11,8 @@
 // last time's with the last date.
 #include "platform/clock.h"
 
-#include "platform/calendar_seconds.h"
-#include "platform/dos_calls.h"
+#include "platform/dos/calendar_seconds.h"
+#include "platform/dos/dos_calls.h"
 
 std::int32_t clock_seconds() {
   // A reading across midnight could pair the old date with the new day's time: the date is read

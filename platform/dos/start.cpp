@@ -4,16 +4,16 @@
 // DOS starts a .COM program with every segment register on its program segment prefix and the
 // stack at the top of the segment. Argument 0 is the program's path from the end of its
 // environment block, as DOS run-times give it (empty where DOS gives none); the other arguments
-// are the words of the command tail (platform/command_tail.h).
+// are the words of the command tail (platform/dos/command_tail.h).
 #include <cstdint>
 #include <cstring>
 
-#include "platform/command_tail.h"
-#include "platform/dos_calls.h"
+#include "platform/dos/command_tail.h"
+#include "platform/dos/dos_calls.h"
 #include "platform/exit.h"
 
 // The program segment prefix at the start of the segment, the zeroed data's bounds
-// (platform/tarvex_com.ld).
+// (platform/dos/tarvex_com.ld).
 extern "C" const unsigned char program_segment_prefix[256];
 extern "C" char zeroed_data_start[];
 extern "C" char zeroed_data_end[];

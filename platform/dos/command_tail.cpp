@@ -1,5 +1,5 @@
 // The words of a command line, split as a Windows program's C library splits them.
-#include "platform/command_tail.h"
+#include "platform/dos/command_tail.h"
 
 namespace {
 
