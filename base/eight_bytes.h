@@ -1,7 +1,9 @@
-// Eight bytes of a text taken as one 64-bit word, and the masks that test all eight at once.
+// Eight bytes of a text taken as one 64-bit word, the masks that test all eight at once, and the
+// one copy of a run of bytes that goes a word at a time.
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -37,4 +39,44 @@ inline std::uint64_t eight_bytes_from(const char* at) {
   const std::uint64_t eight = word_at(at);
   if constexpr (std::endian::native == std::endian::big) return __builtin_bswap64(eight);
   return eight;
+}
+
+// The one word trick of the console, the glyphs and the rows: copies the bytes from `from` to `to`
+// as they are, up to the first one that `marks` marks or up to `end`, and returns how many it
+// copied. `marks` gives the top bit of each marked byte of eight (the first in the lowest byte),
+// and maybe of bytes after one: its lowest is exact. Sixteen or eight bytes go at once, each word
+// stored whole as it is tested: so `to` has room for end - from bytes and may receive more than
+// the run. The last bytes, fewer than eight, go as the last eight, stored over the bytes before
+// `to`, where none of the eight is marked and all lie from `start` on: from there the caller has
+// put each unmarked byte as it is, right before the next one's place. The rest go one at a time.
+// Always inlined: as a call of its own it would cost each stop of a run more than its copying.
+template <std::uint64_t (*marks)(std::uint64_t eight)>
+[[gnu::always_inline]] inline std::size_t copy_before_mark(const char* start, const char* from,
+                                                           const char* end, char* to) {
+  const char* at = from;
+  for (; end - at >= 16; at += 16) {  // the most common: sixteen bytes, none of them marked
+    std::memcpy(to + (at - from), at, 16);
+    const std::uint64_t first = marks(eight_bytes_from(at));
+    const std::uint64_t second = marks(eight_bytes_from(at + 8));
+    if ((first | second) != 0) {
+      const unsigned in_first = bytes_before_first_mark(first);
+      const unsigned unmarked = in_first < 8 ? in_first : 8 + bytes_before_first_mark(second);
+      return static_cast<std::size_t>(at - from) + unmarked;
+    }
+  }
+  if (end - at >= 8) {
+    std::memcpy(to + (at - from), at, 8);
+    const unsigned unmarked = bytes_before_first_mark(marks(eight_bytes_from(at)));
+    if (unmarked < 8) return static_cast<std::size_t>(at - from) + unmarked;
+    at += 8;
+  }
+  const std::ptrdiff_t left = end - at;
+  if (left > 0 && end - start >= 8 && marks(word_at(end - 8)) == 0) {
+    std::memcpy(to + (end - 8 - from), end - 8, 8);
+    return static_cast<std::size_t>(end - from);
+  }
+  for (; at != end && (marks(static_cast<unsigned char>(*at)) & 0x80) == 0; ++at) {
+    to[at - from] = *at;
+  }
+  return static_cast<std::size_t>(at - from);
 }

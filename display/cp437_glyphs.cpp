@@ -1,7 +1,6 @@
 // The code page 437 glyphs in UTF-8 and UTF-16, and their ASCII forms.
 #include "display/cp437_glyphs.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -110,57 +109,23 @@ char* put_latin1_glyph(unsigned char upper, char* out) {
   return out + 1;
 }
 
+// The top bit of each upper byte of eight.
+std::uint64_t upper_bits(std::uint64_t eight) { return eight & top_bits; }
+
 // Writes the bytes to out, each upper byte as the glyph that put_glyph writes, and returns how
-// many bytes it wrote. Eight bytes at a time (sixteen where none of them is upper): all of them
-// go out as one word, and out moves on past those before the first upper byte, whose glyph
-// follows; out has room for one byte a byte at least, so that a word stored ahead of what it
-// keeps always fits. The last bytes too
-// where the last eight hold no upper byte: those go out as one word over the lower bytes
-// before them, which they repeat.
+// many bytes it wrote; out has room for one byte a byte at least (copy_before_mark's room).
 template <char* (*put_glyph)(unsigned char upper, char* out)>
 std::size_t glyphs_of(const char* bytes, std::size_t size, char* out) {
-  char* const start = out;
+  const char* const start = bytes;
   const char* const end = bytes + size;
-  while (end - bytes >= 8) {
-    const std::uint64_t eight = word_at(bytes);
-    std::memcpy(out, &eight, sizeof eight);
-    if (end - bytes >= 16) {  // sixteen at once, the most common, where none of them is upper
-      const std::uint64_t next = word_at(bytes + 8);
-      std::memcpy(out + 8, &next, sizeof next);
-      if (((eight | next) & top_bits) == 0) {
-        out += 16;
-        bytes += 16;
-        continue;
-      }
-    }
-    const std::uint64_t uppers = eight & top_bits;
-    if (uppers == 0) {
-      out += 8;
-      bytes += 8;
-      continue;
-    }
-    const int first_upper_bit = std::endian::native == std::endian::little
-                                    ? std::countr_zero(uppers)
-                                    : std::countl_zero(uppers);
-    const auto lower = static_cast<unsigned>(first_upper_bit) / 8;
-    out += lower;
+  char* const first = out;
+  while (true) {
+    const std::size_t lower = copy_before_mark<upper_bits>(start, bytes, end, out);
     bytes += lower;
+    out += lower;
+    if (bytes == end) return static_cast<std::size_t>(out - first);
     out = put_glyph(static_cast<unsigned char>(*bytes++), out);
   }
-  const auto left = static_cast<std::size_t>(end - bytes);
-  if (left != 0 && size >= 8 && !has_upper_byte(end - 8)) {
-    std::memcpy(out - (8 - left), end - 8, 8);
-    return static_cast<std::size_t>(out + left - start);
-  }
-  for (; bytes != end; ++bytes) {
-    const auto byte = static_cast<unsigned char>(*bytes);
-    if (byte < 0x80) {
-      *out++ = static_cast<char>(byte);
-    } else {
-      out = put_glyph(byte, out);
-    }
-  }
-  return static_cast<std::size_t>(out - start);
 }
 
 }  // namespace

@@ -66,18 +66,14 @@ char* show_byte(terminal_glyph_table& table, row_position& row, unsigned char by
   return out;
 }
 
-// How many of the eight bytes (the first in the lowest byte) each take one column on a level
-// row and go as they are: bytes from the blank to the tilde. The mask has the top bit of each
-// other byte, and maybe of bytes after one: its lowest is exact (a borrow or carry reaches
-// higher bytes only), and it is zero where each byte takes one column.
+// The top bit of each of the eight bytes (the first in the lowest byte) that does not take one
+// column on a level row and go as it is: the bytes but the blank to the tilde. It has it maybe
+// of bytes after one too: its lowest is exact (a borrow or carry reaches higher bytes only), and
+// it is zero where each byte takes one column.
 std::uint64_t bytes_of_other_columns(std::uint64_t eight) {
   return ((eight - ' ' * low_bits) | (eight + low_bits) | eight) & top_bits;
 }
 
-unsigned bytes_of_one_column(std::uint64_t eight) {
-  const std::uint64_t others = bytes_of_other_columns(eight);
-  return bytes_before_first_mark(others);
-}
 
 // How many of the eight bytes (the first in the lowest byte) go as they are on a row that
 // stands right of the DOS console's, each taking one column and giving none back: printable
@@ -110,41 +106,19 @@ struct shown_text {
 // Shows bytes on a row that stands where the DOS console's does, up to the end or up to a glyph
 // wider than one column, after which the row stands right of it. A level row stays level at
 // every byte below 0x80 and at every glyph of one column, and every byte below 0x80 goes as it
-// is: so eight bytes at a time go as one word, up to a byte that moves the cursor otherwise than
-// by one column, and the last eight at once where they all take one column (overlapping those
-// shown before, which went as they are).
+// is: so the runs of bytes that take one column each go as they are (copy_before_mark).
 void show_level_row(terminal_glyph_table& table, row_position& row, shown_text& text) {
   const char* const first = text.bytes;
   std::size_t column = row.dos_column;
   std::size_t widening = 0;  // the columns that a glyph took beyond the DOS console's one
   while (text.bytes != text.end) {
-    const std::ptrdiff_t left = text.end - text.bytes;
-    if (left >= 8) {
-      std::memcpy(text.out, text.bytes, 8);
-      // Sixteen at once, the most common, where each of them takes one column.
-      if (left >= 16) {
-        std::memcpy(text.out + 8, text.bytes + 8, 8);
-        if ((bytes_of_other_columns(word_at(text.bytes)) |
-             bytes_of_other_columns(word_at(text.bytes + 8))) == 0) {
-          text.out += 16;
-          text.bytes += 16;
-          column += 16;
-          continue;
-        }
-      }
-      const unsigned plain = bytes_of_one_column(eight_bytes_from(text.bytes));
-      text.out += plain;
-      text.bytes += plain;
-      column += plain;
-      if (plain == 8) continue;
-    } else if (text.end - first >= 8 && bytes_of_one_column(eight_bytes_from(text.end - 8)) == 8) {
-      std::memcpy(text.out - (8 - left), text.end - 8, 8);
-      text.out += left;
-      text.bytes += left;
-      column += static_cast<std::size_t>(left);
-      break;
-    }
-    // The byte that stopped the word, and the control bytes right after it (CR LF and a tab).
+    const std::size_t plain =
+        copy_before_mark<bytes_of_other_columns>(first, text.bytes, text.end, text.out);
+    text.out += plain;
+    text.bytes += plain;
+    column += plain;
+    if (text.bytes == text.end) break;
+    // The byte that stopped the run, and the control bytes right after it (CR LF and a tab).
     auto byte = static_cast<unsigned char>(*text.bytes);
     if (byte >= 0x80) {
       const terminal_glyph& glyph = glyph_of(table, byte);

@@ -2,7 +2,6 @@
 #include "platform/console.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "platform/device.h"
 #include "base/eight_bytes.h"
@@ -42,6 +41,13 @@ void write_out(console_stream stream, stream_state& state) {
   state.used = 0;
 }
 
+// The top bit of each of the eight bytes that is a line feed, and maybe of bytes after one: the
+// lowest is exact (a borrow reaches higher bytes only), and it is zero where none is.
+std::uint64_t line_feed_bits(std::uint64_t eight) {
+  const std::uint64_t other = eight ^ ('\n' * low_bits);  // zero bytes where the line feeds are
+  return (other - low_bits) & ~other & top_bits;
+}
+
 // Where the next byte goes: to, or the buffer's start once a full buffer is written out.
 char* room_for_a_byte(console_stream stream, stream_state& state, char* to) {
   if (to != state.buffer + file_buffer_size) return to;
@@ -50,58 +56,25 @@ char* room_for_a_byte(console_stream stream, stream_state& state, char* to) {
   return state.buffer;
 }
 
-// The top bit of each of the eight bytes that is a line feed, and maybe of bytes after one: the
-// lowest is exact (a borrow reaches higher bytes only), and it is zero where none is.
-std::uint64_t line_feed_bits(std::uint64_t eight) {
-  const std::uint64_t other = eight ^ ('\n' * low_bits);  // zero bytes where the line feeds are
-  return (other - low_bits) & ~other & top_bits;
-}
-
-// How many of the eight bytes (the first in the lowest byte) come before the first line feed;
-// 8 where none is one.
-unsigned bytes_before_line_feed(std::uint64_t eight) {
-  return bytes_before_first_mark(line_feed_bits(eight));
-}
-
 }  // namespace
 
-// Text mode: every line feed goes as CR LF. Eight bytes at a time go into the buffer as one
-// word while they and a CR LF fit, up to a line feed, which goes as CR LF at once; the last
-// bytes of a piece of eight or more too where its last eight hold no line feed (stored over the
-// bytes before them, which went as they are); the rest one by one. Our own loop, not the C
-// library's memchr and memcpy: their lazy bindings would cost a run more than the copying. The
-// buffer's end is kept in a local, which the byte stores cannot change.
+// Text mode: every line feed goes as CR LF. Where the buffer has room for the piece even if each
+// of its bytes were a line feed, the runs up to a line feed go into it as they are, each line
+// feed after them as CR LF; otherwise, on the way to the buffer's end, the bytes go one by one.
 void console_put(console_stream stream, text_view piece) {
   stream_state& state = state_of(stream);
   const char* rest = piece.bytes;
   const char* const end = piece.bytes + piece.size;
   char* to = state.buffer + state.used;
-  while (end - rest >= 8 && state.buffer + file_buffer_size - to >= 8 + 2) {
-    std::memcpy(to, rest, 8);
-    // Sixteen at once, the most common, where they and a CR LF fit and hold no line feed.
-    if (end - rest >= 16 && state.buffer + file_buffer_size - to >= 16 + 2) {
-      std::memcpy(to + 8, rest + 8, 8);
-      if ((line_feed_bits(word_at(rest)) | line_feed_bits(word_at(rest + 8))) == 0) {
-        to += 16;
-        rest += 16;
-        continue;
-      }
+  if (static_cast<std::size_t>(state.buffer + file_buffer_size - to) / 2 >= piece.size) {
+    for (;;) {
+      const std::size_t kept = copy_before_mark<line_feed_bits>(piece.bytes, rest, end, to);
+      rest += kept;
+      to += kept;
+      if (rest == end) break;
+      *to++ = '\r';
+      *to++ = *rest++;
     }
-    const unsigned kept = bytes_before_line_feed(eight_bytes_from(rest));
-    to += kept;
-    rest += kept;
-    if (kept < 8) {
-      std::memcpy(to, "\r\n", 2);
-      to += 2;
-      rest += 1;
-    }
-  }
-  const std::ptrdiff_t left = end - rest;
-  if (left > 0 && left < 8 && end - piece.bytes >= 8 && state.buffer + file_buffer_size - to >= left &&
-      bytes_before_line_feed(eight_bytes_from(end - 8)) == 8) {
-    std::memcpy(to - (8 - left), end - 8, 8);
-    state.used = static_cast<std::size_t>(to + left - state.buffer);
-    return;
   }
   for (; rest != end; ++rest) {
     to = room_for_a_byte(stream, state, to);
