@@ -14,7 +14,40 @@ static_assert(longest_ascii_form <= longest_terminal_glyph, "an ASCII form fits 
 
 constexpr std::size_t tab_width = 8;  // the console's tab stops
 
-std::size_t next_tab_stop(std::size_t column) { return (column / tab_width + 1) * tab_width; }
+// The terminal's columns, for the bytes below 0x80 (the words' masks and the byte path use this
+// one rule): a byte from the blank to the tilde takes one column; CR and LF start the row; a tab
+// moves to the next stop; DEL and the other control bytes take none.
+constexpr bool takes_one_column(unsigned char byte) { return byte >= ' ' && byte < 0x7F; }
+
+constexpr std::size_t column_after(unsigned char byte, std::size_t column) {
+  if (takes_one_column(byte)) return column + 1;
+  if (byte == '\r' || byte == '\n') return 0;
+  if (byte == '\t') return (column / tab_width + 1) * tab_width;
+  return column;
+}
+
+// The top bit of each of the eight bytes (the first in the lowest byte) that does not take one
+// column (takes_one_column), and maybe of bytes after one: its lowest is exact (a borrow or carry
+// reaches higher bytes only), and it is zero where each byte takes one column.
+constexpr std::uint64_t bytes_of_other_columns(std::uint64_t eight) {
+  return ((eight - ' ' * low_bits) | (eight + low_bits) | eight) & top_bits;
+}
+
+// The mask says of every byte at every place what takes_one_column says of it.
+constexpr bool mask_follows_the_rule() {
+  for (unsigned byte = 0; byte < 0x100; ++byte) {
+    for (unsigned place = 0; place < 8; ++place) {
+      const unsigned shift = 8 * place;
+      const std::uint64_t letters = 'x' * low_bits & ~(0xFFull << shift);
+      const std::uint64_t eight = letters | std::uint64_t{byte} << shift;
+      const bool one = takes_one_column(static_cast<unsigned char>(byte));
+      const std::uint64_t expected = one ? 0 : 0x80ull << shift;
+      if (bytes_of_other_columns(eight) != expected) return false;
+    }
+  }
+  return true;
+}
+static_assert(mask_follows_the_rule(), "the words' mask and the byte path count columns alike");
 
 // The glyph of an upper byte, learnt at its first use.
 const terminal_glyph& glyph_of(terminal_glyph_table& table, unsigned char byte) {
@@ -34,7 +67,7 @@ char* put_glyph(const terminal_glyph& glyph, char* out) {
 // One byte on a row that may stand right of the DOS console's; returns where out continues.
 char* show_byte(terminal_glyph_table& table, row_position& row, unsigned char byte,
                 char* out) {
-  if (byte > ' ' && byte < 0x7F) {  // the most common: a printable byte but the blank
+  if (byte != ' ' && takes_one_column(byte)) {  // the most common: a printable byte, not blank
     *out++ = static_cast<char>(byte);
     row.dos_column += 1;
     row.terminal_column += 1;
@@ -51,29 +84,12 @@ char* show_byte(terminal_glyph_table& table, row_position& row, unsigned char by
     row.dos_column += 1;  // a blank given back to the row: not written
   } else {
     *out++ = static_cast<char>(byte);
-    if (byte == '\r' || byte == '\n') {
-      row.dos_column = 0;
-      row.terminal_column = 0;
-    } else if (byte == '\t') {
-      row.dos_column = next_tab_stop(row.dos_column);
-      row.terminal_column = next_tab_stop(row.terminal_column);
-    } else if (blank) {
-      row.dos_column += 1;
-      row.terminal_column += 1;
-    }  // other control bytes take no column
+    row.dos_column = column_after(byte, row.dos_column);
+    row.terminal_column = column_after(byte, row.terminal_column);
   }
   row.after_blank = blank;
   return out;
 }
-
-// The top bit of each of the eight bytes (the first in the lowest byte) that does not take one
-// column on a level row and go as it is: the bytes but the blank to the tilde. It has it maybe
-// of bytes after one too: its lowest is exact (a borrow or carry reaches higher bytes only), and
-// it is zero where each byte takes one column.
-std::uint64_t bytes_of_other_columns(std::uint64_t eight) {
-  return ((eight - ' ' * low_bits) | (eight + low_bits) | eight) & top_bits;
-}
-
 
 // How many of the eight bytes (the first in the lowest byte) go as they are on a row that
 // stands right of the DOS console's, each taking one column and giving none back: printable
@@ -86,14 +102,6 @@ unsigned bytes_as_they_are_ahead(bool after_blank, std::uint64_t eight) {
   const std::uint64_t blank_before = (blanks << 8) | (after_blank ? 0x80 : 0);
   const std::uint64_t stops = bytes_of_other_columns(eight) | (blanks & blank_before);
   return bytes_before_first_mark(stops);
-}
-
-// Where the cursor stands after a byte below 0x80 on a level row, where it stood at column.
-std::size_t column_after(unsigned char byte, std::size_t column) {
-  if (byte == '\r' || byte == '\n') return 0;
-  if (byte == '\t') return next_tab_stop(column);
-  if (byte < ' ' || byte == 0x7F) return column;  // other control bytes take no column
-  return column + 1;
 }
 
 // Where a text's bytes and what the terminal receives for them have got to.
