@@ -6,7 +6,6 @@
 #include "display/charset_conversion.h"
 #include "display/cp437_glyphs.h"
 #include "display/locale_charset.h"
-#include "platform/environment.h"
 
 namespace {
 
@@ -58,15 +57,8 @@ bool names_latin1(const char* name) {
   return glyph;
 }
 
-bool is_set(const char* value) { return value != nullptr && value[0] != '\0'; }
-
 // The locale's character set; for one of another set than UTF-8 its glyphs' source is set up.
-// Out of line: inlined into the writes, its setting up would run at each of them.
-[[gnu::cold, gnu::noinline]] charset_kind charset_kind_of_locale() {
-  // Each variable looked up only while none before it decides (is set and not empty).
-  const char* const lc_all = environment_variable("LC_ALL");
-  const char* const lc_ctype = is_set(lc_all) ? nullptr : environment_variable("LC_CTYPE");
-  const char* const lang = is_set(lc_all) || is_set(lc_ctype) ? nullptr : environment_variable("LANG");
+charset_kind charset_kind_of_locale(const char* lc_all, const char* lc_ctype, const char* lang) {
   const locale_charset locale = charset_of_locale(lc_all, lc_ctype, lang);
   if (locale.kind == locale_charset_kind::utf8) return charset_kind::utf8;
   // The character set's name, terminated; empty where the locale gives none that can be used.
@@ -91,11 +83,18 @@ bool is_set(const char* value) { return value != nullptr && value[0] != '\0'; }
 
 }  // namespace
 
+bool terminal_needs_locale(const char* bytes, std::size_t size) {
+  return display.kind == charset_kind::unknown && end_of_lower_run(bytes, bytes + size) != bytes + size;
+}
+
+// Out of line: inlined into the writes, its setting up would run at each of them.
+[[gnu::cold, gnu::noinline]] void learn_terminal_locale(const char* lc_all, const char* lc_ctype,
+                                                        const char* lang) {
+  display.kind = charset_kind_of_locale(lc_all, lc_ctype, lang);
+}
+
 std::size_t terminal_shown(terminal_of terminal, const char* bytes, std::size_t size, char* out) {
   row_position& row = display.rows[terminal == terminal_of::standard_output ? 0 : 1];
-  if (display.kind == charset_kind::unknown && end_of_lower_run(bytes, bytes + size) != bytes + size) {
-    display.kind = charset_kind_of_locale();
-  }
   switch (display.kind) {
     case charset_kind::utf8: return utf8_glyphs(bytes, size, out);
     case charset_kind::latin1: return latin1_glyphs(bytes, size, out);

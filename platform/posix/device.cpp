@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "display/terminal_display.h"
+#include "platform/environment.h"
 
 namespace {
 
@@ -92,6 +93,10 @@ bool write_all(int descriptor, const char* bytes, std::size_t size) {
                                    : terminal_of::standard_error;
   while (size > 0) {
     const std::size_t count = size < piece ? size : piece;
+    if (terminal_needs_locale(bytes, count)) {
+      learn_terminal_locale(environment_variable("LC_ALL"), environment_variable("LC_CTYPE"),
+                            environment_variable("LANG"));
+    }
     const std::size_t shown_size = terminal_shown(terminal, bytes, count, shown);
     if (!write_all(descriptor_of(device), shown, shown_size)) return;
     bytes += count;
