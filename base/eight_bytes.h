@@ -49,7 +49,9 @@ inline std::uint64_t eight_bytes_from(const char* at) {
 // the run. The last bytes, fewer than eight, go as the last eight, stored over the bytes before
 // `to`, where none of the eight is marked and all lie from `start` on: from there the caller has
 // put each unmarked byte as it is, right before the next one's place. The rest go one at a time.
-// Always inlined: as a call of its own it would cost each stop of a run more than its copying.
+// Our own loop, not memchr and memcpy: a call of the C library costs its lazy binding
+// (bench/README.md, "Lazy bindings"). Always inlined: as a call of its own it would cost each
+// stop of a run more than its copying.
 template <std::uint64_t (*marks)(std::uint64_t eight)>
 [[gnu::always_inline]] inline std::size_t copy_before_mark(const char* start, const char* from,
                                                            const char* end, char* to) {

@@ -2,7 +2,8 @@
 // locale's data, on a POSIX system.
 //
 // Both are looked up in the C library at their first use, not linked: a run that writes to no
-// terminal of another character set binds nothing more at its start than it did without them.
+// terminal of another character set binds nothing more at its start than it did without them
+// (bench/README.md, "Lazy bindings").
 #pragma once
 
 #include <cstddef>

@@ -180,7 +180,8 @@ terminal_glyph ascii_terminal_glyph(unsigned char byte) {
   const text_view form = ascii_form(byte);
   const auto size = static_cast<unsigned char>(form.size);
   terminal_glyph glyph{{}, size, size};
-  // The form's whole row, a copy of fixed size: no call of the C library's memcpy.
+  // The form's whole row, a copy of fixed size: no call of the C library's memcpy
+  // (bench/README.md, "Lazy bindings").
   std::memcpy(glyph.bytes, form.bytes, longest_ascii_form);
   return glyph;
 }

@@ -27,8 +27,8 @@ struct argument_vector {
   const char* at(int index) const { return index < count ? texts[index] : nullptr; }
 
   // Whole-text, case-sensitive comparison; an absent argument equals no text. The operator
-  // texts are one or two bytes: a loop of our own spares the run the C library's strcmp and
-  // its lazy binding.
+  // texts are one or two bytes: a loop of our own spares the run the lazy binding of the C
+  // library's strcmp (bench/README.md, "Lazy bindings").
   bool is(int index, const char* expected) const {
     const char* text = at(index);
     if (text == nullptr) return false;

@@ -12,7 +12,8 @@ constexpr text_view maker_line =
     "\n\ntarvex " TARVEX_VERSION " - Rechner für die Kommandozeile - (c) 2026 die tarvex-Entwickler   "_cp437;
 static_assert(maker_line.size == 2 + 80, "the maker's line fills exactly one 80-column row");
 
-// A text's length, counted here: the C library's strlen would cost the run its lazy binding.
+// A text's length, counted here: the C library's strlen would cost the run its lazy binding
+// (bench/README.md, "Lazy bindings").
 // The compiler turns the plain loop into a call of it; the empty asm, which may change the
 // count as far as the compiler knows, keeps the loop a loop.
 std::size_t length_of(const char* text) {

@@ -1,7 +1,7 @@
 // The run's environment variables, read from the vector that main received.
 //
-// Read there, not through the C library's getenv: its first call binds it, which costs a run on
-// a terminal about as much as the character set that it looks up (the bench measures it).
+// Read there, not through the C library's getenv, whose first call costs its lazy binding
+// (bench/README.md, "Lazy bindings").
 #pragma once
 
 // Keeps the environment vector (null-terminated "NAME=value" strings; null for none) for the

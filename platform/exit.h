@@ -14,7 +14,7 @@ enum class exit_code : int {
 
 // Writes out standard output, then standard error, and gives the code for main to return: a run
 // that ends where it began leaves through main, so that the C library's exit runs without a lazy
-// binding of its own, which would cost a short run more than all of its writes.
+// binding of ours (bench/README.md, "Lazy bindings").
 inline int finish_run(exit_code code) {
   console_flush_all();
   return static_cast<int>(code);

@@ -26,8 +26,8 @@ bool write_signals_ignored = false;
 
 // A pipe whose reader has gone and a file at its size limit must give a failed write, not a
 // signal that kills the run. A terminal raises neither, so a run that writes only to terminals
-// never asks (the C library's sigaction costs a lazy binding). Out of line, so that the writes
-// after the first do not set up its frame.
+// never asks, and spares sigaction's lazy binding (bench/README.md, "Lazy bindings"). Out of
+// line, so that the writes after the first do not set up its frame.
 [[gnu::cold, gnu::noinline]] void ignore_write_signals_now() {
   write_signals_ignored = true;
   struct sigaction action {};
