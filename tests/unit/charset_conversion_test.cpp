@@ -106,12 +106,18 @@ TEST(CharsetConversion, AWiderSet) {
 }
 
 // Glyphs that the C library writes, without counting them approximate, as bytes that the set
-// reads as another character: lacking, so that they go as their ASCII forms.
+// reads as another character: lacking, so that they go as their ASCII forms. That character is
+// shorter in UTF-8 (EUC-JP, CP922) or as long, and then only its bytes tell it apart.
 TEST(CharsetConversion, AGlyphThatReadsBackAsAnother) {
   const struct {
     const char* set;
     unsigned char byte;
-  } cases[] = {{"EUC-JP", 0x9D}, {"CP922", 0xB0}};  // the yen sign as 0x5C, the shade as 0x80
+  } cases[] = {
+      {"EUC-JP", 0x9D},     // the yen sign as 0x5C, a backslash
+      {"CP922", 0xB0},      // the light shade as 0x80, a control character
+      {"IBM-901", 0x9D},    // the yen sign as 0x8E, the control character U+008E
+      {"IBM-4909", 0xFA},   // the middle dot as 0xB7, the Greek ano teleia U+0387
+  };
   for (const auto& c : cases) {
     if (!c_library_knows(c.set)) continue;
     const charset_conversion conversion = open_charset_conversion(c.set);
