@@ -186,6 +186,11 @@ for name, locale_name, codec in [("EUC-JP", "ja_JP.eucjp", "euc_jp"),
              stdout=in_charset(codec, widths)(help_of_every_byte), code=2, clock=None,
              argv0=every_byte, stdout_to="terminal", environment={"LANG": locale_name},
              c_library=needs),
+        # The lowest upper byte on a row that a glyph of two columns (─) put ahead.
+        case("terminal, %s locale: 0x80 on a row ahead of the DOS row" % name, ["/?"],
+             stdout=in_charset(codec, widths)(help_stderr(b"\xc4\x80x")), code=2, clock=None,
+             argv0=b"\xc4\x80x", stdout_to="terminal", environment={"LANG": locale_name},
+             c_library=needs),
     ]
 
 # Locale values that the C library refuses, or that name no set it can convert into: ASCII. The

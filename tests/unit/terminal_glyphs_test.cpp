@@ -74,6 +74,7 @@ const row_case row_cases[] = {
      "einschlie\xDFlich \xDF   !"},
     {"the no-break space is a glyph, not a blank", {"\x84\xFF\xFF x"}, "ae   x",
      "\xE4   x"},
+    {"the lowest upper byte on a row ahead is a glyph", {"\x84\x80x"}, "aeCx", "\xE4" "Cx"},
     // Rows longer than a word of eight bytes, whose columns are counted a word at a time.
     {"a widening at a stop's last column after a long level row, then a tab",
      {"\r\n0123456789abcd\x84\tx         y"}, "\r\n0123456789abcdae\tx y",
