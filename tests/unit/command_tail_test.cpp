@@ -12,6 +12,7 @@ namespace {
 struct tail_case {
   const char* tail;
   std::vector<std::string> words;
+  const char* past = "";  // bytes that lie after the tail, past its size: never read
 };
 
 const tail_case tail_cases[] = {
@@ -42,19 +43,25 @@ const tail_case tail_cases[] = {
     {" a\\\"b c", {"a\"b", "c"}},
     {" a\\\\\\\"b", {"a\\\"b"}},
     {" \"a \\\" b\"", {"a \" b"}},
+    // the tail ends at its size, whatever lies after it: a quote there doubles no closing quote
+    // and follows no backslash
+    {" \"a\"", {"a"}, "\" b"},
+    {" a\\", {"a\\"}, "\"b"},
 };
 
-std::vector<std::string> split(const char* tail) {
+std::vector<std::string> split(const char* tail, const char* past) {
   const std::size_t size = std::strlen(tail);
+  const std::string text = std::string(tail) + past;
   std::vector<char> storage(2 * size + 1);
   std::vector<char*> words(most_words(size) + 1);
-  const std::size_t count = split_command_tail(tail, size, storage.data(), words.data());
+  const std::size_t count = split_command_tail(text.data(), size, storage.data(), words.data());
   return {words.data(), words.data() + count};
 }
 
 TEST(CommandTail, Table) {
   for (const tail_case& c : tail_cases) {
-    EXPECT_EQ(split(c.tail), c.words) << "tail: [" << c.tail << "]";
+    EXPECT_EQ(split(c.tail, c.past), c.words)
+        << "tail: [" << c.tail << "], then past its size [" << c.past << "]";
   }
 }
 
