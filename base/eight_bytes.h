@@ -25,7 +25,7 @@ inline std::uint64_t word_at(const char* at) {
 inline unsigned bytes_before_first_mark(std::uint64_t marks) {
   if (marks == 0) return 8;
   if constexpr (sizeof(void*) >= 8) {
-    return static_cast<unsigned>(std::countr_zero(marks)) / 8;
+    return static_cast<unsigned>(__builtin_ctzll(marks)) / 8;  // of a word that is not zero
   } else {
     const auto low = static_cast<std::uint32_t>(marks);
     if (low != 0) return static_cast<unsigned>(std::countr_zero(low)) / 8;
@@ -61,9 +61,8 @@ template <std::uint64_t (*marks)(std::uint64_t eight)>
     const std::uint64_t first = marks(eight_bytes_from(at));
     const std::uint64_t second = marks(eight_bytes_from(at + 8));
     if ((first | second) != 0) {
-      const unsigned in_first = bytes_before_first_mark(first);
-      const unsigned unmarked = in_first < 8 ? in_first : 8 + bytes_before_first_mark(second);
-      return static_cast<std::size_t>(at - from) + unmarked;
+      const std::size_t before = static_cast<std::size_t>(at - from) + (first == 0 ? 8 : 0);
+      return before + bytes_before_first_mark(first == 0 ? second : first);
     }
   }
   if (end - at >= 8) {

@@ -112,10 +112,12 @@ char* put_latin1_glyph(unsigned char upper, char* out) {
 // The top bit of each upper byte of eight.
 std::uint64_t upper_bits(std::uint64_t eight) { return eight & top_bits; }
 
-// Writes the bytes to out, each upper byte as the glyph that put_glyph writes, and returns how
-// many bytes it wrote; out has room for one byte a byte at least (copy_before_mark's room).
-template <char* (*put_glyph)(unsigned char upper, char* out)>
-std::size_t glyphs_of(const char* bytes, std::size_t size, char* out) {
+// Writes the bytes to out, each upper byte as its glyph in ISO-8859-1 where latin1 is set, else
+// in UTF-8, and returns how many bytes it wrote; out has room for one byte a byte at least
+// (copy_before_mark's room). One copy of the code for both sets: two would take the program a
+// page more.
+[[gnu::noinline]] std::size_t glyphs_of(const char* bytes, std::size_t size, char* out,
+                                        bool latin1) {
   const char* const start = bytes;
   const char* const end = bytes + size;
   char* const first = out;
@@ -124,7 +126,8 @@ std::size_t glyphs_of(const char* bytes, std::size_t size, char* out) {
     bytes += lower;
     out += lower;
     if (bytes == end) return static_cast<std::size_t>(out - first);
-    out = put_glyph(static_cast<unsigned char>(*bytes++), out);
+    const auto upper = static_cast<unsigned char>(*bytes++);
+    out = latin1 ? put_latin1_glyph(upper, out) : put_utf8_glyph(upper, out);
   }
 }
 
@@ -152,9 +155,9 @@ char16_t utf16_glyph(unsigned char byte) {
 }
 
 std::size_t utf8_glyphs(const char* bytes, std::size_t size, char* out) {
-  return glyphs_of<put_utf8_glyph>(bytes, size, out);
+  return glyphs_of(bytes, size, out, false);
 }
 
 std::size_t latin1_glyphs(const char* bytes, std::size_t size, char* out) {
-  return glyphs_of<put_latin1_glyph>(bytes, size, out);
+  return glyphs_of(bytes, size, out, true);
 }

@@ -79,6 +79,19 @@ bool write_all(int descriptor, const char* bytes, std::size_t size) {
   return true;
 }
 
+bool is_set(const char* value) { return value != nullptr && value[0] != '\0'; }
+
+// The locale's names, read from the environment for the display at the first byte that needs
+// them, each only while none before it is set and not empty (the first such one decides). Out
+// of line: it runs once, and inlined it would take room in every write.
+[[gnu::cold, gnu::noinline]] void hand_over_locale() {
+  const char* const lc_all = environment_variable("LC_ALL");
+  const char* const lc_ctype = is_set(lc_all) ? nullptr : environment_variable("LC_CTYPE");
+  const char* const lang =
+      is_set(lc_all) || is_set(lc_ctype) ? nullptr : environment_variable("LANG");
+  learn_terminal_locale(lc_all, lc_ctype, lang);
+}
+
 // The bytes as the terminal shows their glyphs, a piece at a time. Its work is kept out of line
 // (cold), so that it leaves the code of the redirected runs as it is and the program no larger
 // than it needs to be; flattened, it takes the glyph work of the display and the write into
@@ -93,10 +106,7 @@ bool write_all(int descriptor, const char* bytes, std::size_t size) {
                                    : terminal_of::standard_error;
   while (size > 0) {
     const std::size_t count = size < piece ? size : piece;
-    if (terminal_needs_locale(bytes, count)) {
-      learn_terminal_locale(environment_variable("LC_ALL"), environment_variable("LC_CTYPE"),
-                            environment_variable("LANG"));
-    }
+    if (terminal_needs_locale(bytes, count)) hand_over_locale();
     const std::size_t shown_size = terminal_shown(terminal, bytes, count, shown);
     if (!write_all(descriptor_of(device), shown, shown_size)) return;
     bytes += count;
