@@ -29,7 +29,8 @@ function(tarvex_add_zip file stage prefix)
 endfunction()
 # Files read here rather than configured: a change to one configures the build again.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${PROJECT_SOURCE_DIR}/debian/changelog ${PROJECT_SOURCE_DIR}/LICENSE
+             ${PROJECT_SOURCE_DIR}/debian/changelog ${PROJECT_SOURCE_DIR}/NEWS
+             ${PROJECT_SOURCE_DIR}/LICENSE
              ${PROJECT_SOURCE_DIR}/packaging/windows/LIESMICH.txt)
 
 # The notices of the C run time that a toolchain links into the program (TARVEX_RUNTIME_NOTICES,
@@ -149,8 +150,10 @@ foreach(language_folder "" "de/")
   install(FILES ${PROJECT_BINARY_DIR}/${language_folder}tarvex.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/${language_folder}man1)
 endforeach()
-# The user's read-me, not the contributor's README of the source tree.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The user's read-me, not the contributor's README of the source tree, and each version's changes
+# for users.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/NEWS
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(NOT tarvex_notices STREQUAL "")
   file(WRITE ${PROJECT_BINARY_DIR}/NOTICES "${tarvex_notices}")
   install(FILES ${PROJECT_BINARY_DIR}/NOTICES DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -30,6 +30,12 @@ FOLLOWER_WORDS = re.compile(
     r"|\bkopie (?:des|eines) (?:DOS|Original)",
     re.IGNORECASE)
 
+# What licences say of copies of themselves ("must reproduce the above copyright notice",
+# "reproduction, and distribution"): no words of tarvex, taken out of a line before it is read.
+LICENCE_IDIOMS = re.compile(
+    r"must reproduce|reproduc(?:e|tion),? (?:and|or) distribut\w*|reproduce (?:the|this|such)",
+    re.IGNORECASE)
+
 SKIPPED_FOLDERS = {".git", "build"}
 
 
@@ -62,7 +68,7 @@ def main():
             continue
         checked += 1
         for number, line in enumerate(data.decode("utf-8", "replace").splitlines(), 1):
-            for match in FOLLOWER_WORDS.finditer(line):
+            for match in FOLLOWER_WORDS.finditer(LICENCE_IDIOMS.sub("", line)):
                 found.append("%s:%d: %r in: %s" % (path.relative_to(root), number, match.group(0),
                                                    line.strip()))
     for place in found:
