@@ -30,7 +30,7 @@ endfunction()
 # Files read here rather than configured: a change to one configures the build again.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${PROJECT_SOURCE_DIR}/debian/changelog ${PROJECT_SOURCE_DIR}/NEWS
-             ${PROJECT_SOURCE_DIR}/LICENSE
+             ${PROJECT_SOURCE_DIR}/packaging/rpm/tarvex.spec ${PROJECT_SOURCE_DIR}/LICENSE
              ${PROJECT_SOURCE_DIR}/packaging/windows/LIESMICH.txt)
 
 # The notices of the C run time that a toolchain links into the program (TARVEX_RUNTIME_NOTICES,
