@@ -60,11 +60,12 @@ PARTS = [
 
 def own_part(build: Path) -> Part:
     """The program's own files: its source tree and build folder, the link-time optimiser's
-    objects, the Windows linker's own entry."""
+    objects (its code and, with debug information, that information's), the Windows linker's
+    own entry."""
     cache = (build / "CMakeCache.txt").read_text(errors="replace")
     source = re.search(r"^CMAKE_HOME_DIRECTORY:INTERNAL=(.*)$", cache, re.MULTILINE).group(1)
     folders = sorted({os.path.normpath(source), str(build)})
-    return Part("tarvex", r"^(?:%s)/|\.ltrans\d*\.ltrans\.o$|^dll stuff$"
+    return Part("tarvex", r"^(?:%s)/|\.ltrans\d*\.ltrans\.o$|\.debug\.temp\.o$|^dll stuff$"
                 % "|".join(re.escape(folder) for folder in folders))
 
 
