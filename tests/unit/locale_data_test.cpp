@@ -483,15 +483,20 @@ std::vector<std::string> listed_locales() {
   return names;
 }
 
-// Every compiled locale here, read as the C library reads it: the same set, the same columns for
-// each glyph of the upper bytes.
+// Every compiled locale here that the C library reads, read as it reads it: the same set, the
+// same columns for each glyph of the upper bytes. The list is the host's (locale -a); a target's
+// library under emulation may read fewer of them (a cross root whose library lacks its
+// converters' list refuses a name with a set other than UTF-8, and a big-endian one reads no
+// data of the host's byte order), and those are passed over.
 TEST(CompiledLocales, AsTheCLibraryReadsThem) {
   const std::vector<std::string> names = listed_locales();
   if (names.empty()) GTEST_SKIP() << "no compiled locale here (locale -a lists none)";
   const compiled_locale_places places = system_locale_places();
+  std::size_t compared = 0;
   for (const std::string& name : names) {
     const c_library_locale expected = c_library_reading(name.c_str());
-    ASSERT_NE(expected.locale, static_cast<locale_t>(nullptr)) << name;
+    if (expected.locale == static_cast<locale_t>(nullptr)) continue;
+    ++compared;
     char charset[64] = "";
     EXPECT_TRUE(charset_of_compiled_locale(name.c_str(), places, charset, sizeof charset)) << name;
     EXPECT_EQ(charset, expected.charset) << name;
@@ -504,6 +509,8 @@ TEST(CompiledLocales, AsTheCLibraryReadsThem) {
     close_compiled_ctype(widths.ctype);
     freelocale(expected.locale);
   }
+  if (compared == 0) GTEST_SKIP() << "the C library here reads none of the " << names.size()
+                                  << " compiled locales that locale -a lists";
 }
 
 // Names that the C library takes and this reading does not: aliases and names with a part
@@ -566,6 +573,12 @@ TEST_F(LocalePlaces, AnArchiveThatLocaledefWrote) {
   }
   const std::string folder = path("usr/lib/locale");
   const std::string archive = path("usr/lib/locale/locale-archive");
+  // localedef writes the data of the machine it runs on: a target of the other byte order,
+  // under emulation, reads none of it (nor does its C library).
+  const std::string written = file_bytes(archive);
+  std::uint32_t mark = 0;
+  if (written.size() >= sizeof mark) std::memcpy(&mark, written.data(), sizeof mark);
+  if (mark == swapped(archive_mark)) GTEST_SKIP() << "localedef here writes the other byte order";
   const compiled_locale_places places{nullptr, folder.c_str(), archive.c_str()};
   const struct {
     const char* name;
