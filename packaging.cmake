@@ -29,8 +29,34 @@ function(tarvex_add_zip file stage prefix)
 endfunction()
 # Files read here rather than configured: a change to one configures the build again.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${PROJECT_SOURCE_DIR}/debian/changelog ${PROJECT_SOURCE_DIR}/LICENSE
+             ${PROJECT_SOURCE_DIR}/debian/changelog ${PROJECT_SOURCE_DIR}/NEWS
+             ${PROJECT_SOURCE_DIR}/packaging/rpm/tarvex.spec ${PROJECT_SOURCE_DIR}/LICENSE
              ${PROJECT_SOURCE_DIR}/packaging/windows/LIESMICH.txt)
+
+# The notices of the C run time that a toolchain links into the program (TARVEX_RUNTIME_NOTICES,
+# NAME=FILE pairs from the toolchain file: musl's for the static programs, mingw-w64's for
+# Windows), in the text NOTICES beside the licence; a build that links none statically has none.
+# The licence holds tarvex's own notice and fast_float's.
+set(tarvex_notices "")
+foreach(notice IN LISTS TARVEX_RUNTIME_NOTICES)
+  string(REGEX REPLACE "=.*" "" notice_name "${notice}")
+  string(REGEX REPLACE "^[^=]*=" "" notice_file "${notice}")
+  if(NOT EXISTS ${notice_file})
+    message(FATAL_ERROR "The notice of ${notice_name}, which the program links, is not at "
+                        "${notice_file}: the toolchain's package is missing or has moved")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${notice_file})
+  file(READ ${notice_file} notice_text)
+  if(tarvex_notices STREQUAL "")
+    string(APPEND tarvex_notices
+      "tarvex ${PROJECT_VERSION}: the notices of what the program links beside its own code.\n"
+      "Its own licence, and fast_float's, whose headers it is compiled with, are in LICENSE.\n"
+      "GCC's start and end code (and, where the program needs them, its run-time helpers)\n"
+      "are linked in too; the GCC Runtime Library Exception asks no notice for them.\n")
+  endif()
+  string(APPEND tarvex_notices "\n${notice_name}, linked into the program, under the terms that "
+                               "its Debian package gives\n(${notice_file}):\n\n${notice_text}")
+endforeach()
 
 if(TARVEX_DOS)
   # TARVEX.COM, the licence and a German read-me side by side in the folder TARVEX of the DOS
@@ -76,14 +102,20 @@ if(WIN32)
   tarvex_write_crlf(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt)
   tarvex_write_crlf(${PROJECT_SOURCE_DIR}/packaging/windows/LIESMICH.txt
                     ${PROJECT_BINARY_DIR}/LIESMICH.utf-8.txt)
+  # The notices of mingw-w64's run time, whose copyright names people in their own letters: in
+  # UTF-16 too.
+  string(REPLACE "\n" "\r\n" notices_crlf "${tarvex_notices}")
+  file(WRITE ${PROJECT_BINARY_DIR}/NOTICES.utf-8.txt "${notices_crlf}")
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  execute_process(COMMAND ${Python3_EXECUTABLE} -c
-    "import sys; text = open(sys.argv[1], encoding='utf-8', newline='').read(); open(sys.argv[2], 'w', encoding='utf-16', newline='').write(text)"
-    ${PROJECT_BINARY_DIR}/LIESMICH.utf-8.txt ${PROJECT_BINARY_DIR}/LIESMICH.txt
-    COMMAND_ERROR_IS_FATAL ANY)
+  foreach(text LIESMICH NOTICES)
+    execute_process(COMMAND ${Python3_EXECUTABLE} -c
+      "import sys; text = open(sys.argv[1], encoding='utf-8', newline='').read(); open(sys.argv[2], 'w', encoding='utf-16', newline='').write(text)"
+      ${PROJECT_BINARY_DIR}/${text}.utf-8.txt ${PROJECT_BINARY_DIR}/${text}.txt
+      COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
   install(TARGETS tarvex RUNTIME DESTINATION .)
   install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt ${PROJECT_BINARY_DIR}/LIESMICH.txt
-          DESTINATION .)
+          ${PROJECT_BINARY_DIR}/NOTICES.txt DESTINATION .)
 
   # The target "zip" packs what `cmake --install --strip` installs under one folder; the strip
   # writes SOURCE_DATE_EPOCH's time into the program.
@@ -92,7 +124,9 @@ if(WIN32)
   tarvex_add_zip(${PROJECT_BINARY_DIR}/${zip_folder}.zip ${zip_stage} ${zip_stage}/${zip_folder}
     INSTALL_ARGS --strip
     MEMBERS ${zip_folder}/tarvex.exe ${zip_folder}/LICENSE.txt ${zip_folder}/LIESMICH.txt
-    DEPENDS ${PROJECT_BINARY_DIR}/LICENSE.txt ${PROJECT_BINARY_DIR}/LIESMICH.txt)
+            ${zip_folder}/NOTICES.txt
+    DEPENDS ${PROJECT_BINARY_DIR}/LICENSE.txt ${PROJECT_BINARY_DIR}/LIESMICH.txt
+            ${PROJECT_BINARY_DIR}/NOTICES.txt)
   return()
 endif()
 
@@ -116,7 +150,13 @@ foreach(language_folder "" "de/")
   install(FILES ${PROJECT_BINARY_DIR}/${language_folder}tarvex.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/${language_folder}man1)
 endforeach()
-# The user's read-me, not the contributor's README of the source tree.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The user's read-me, not the contributor's README of the source tree, and each version's changes
+# for users.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/NEWS
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(NOT tarvex_notices STREQUAL "")
+  file(WRITE ${PROJECT_BINARY_DIR}/NOTICES "${tarvex_notices}")
+  install(FILES ${PROJECT_BINARY_DIR}/NOTICES DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/doc/README.user.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
         RENAME README.md)

@@ -1,10 +1,24 @@
 # The time that the packages carry: SOURCE_DATE_EPOCH where the builder sets it, else the time of
 # the newest entry of debian/changelog, so that two builds of one tree give the same bytes. Also
-# checks that the newest entry names the project's version. Sets tarvex_source_date_epoch.
+# checks that the newest entries of debian/changelog and NEWS, and the RPM spec, name the
+# project's version. Sets tarvex_source_date_epoch.
 
 file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog tarvex_changelog_head LIMIT_COUNT 1)
 if(NOT tarvex_changelog_head MATCHES "^tarvex \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "debian/changelog begins with \"${tarvex_changelog_head}\": "
+                      "its newest entry must be version ${PROJECT_VERSION}")
+endif()
+# The RPM spec names the same version.
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/rpm/tarvex.spec tarvex_rpm_version
+     REGEX "^Version:" LIMIT_COUNT 1)
+if(NOT tarvex_rpm_version MATCHES "^Version: +${PROJECT_VERSION}$")
+  message(FATAL_ERROR "packaging/rpm/tarvex.spec says \"${tarvex_rpm_version}\": "
+                      "its version must be ${PROJECT_VERSION}")
+endif()
+# NEWS, which every package ships, says what the version changes for users.
+file(STRINGS ${PROJECT_SOURCE_DIR}/NEWS tarvex_news_head LIMIT_COUNT 1)
+if(NOT tarvex_news_head MATCHES "^tarvex ${PROJECT_VERSION} ")
+  message(FATAL_ERROR "NEWS begins with \"${tarvex_news_head}\": "
                       "its newest entry must be version ${PROJECT_VERSION}")
 endif()
 

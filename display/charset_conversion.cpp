@@ -42,8 +42,16 @@ const c_library_functions& c_library() {
     functions.looked_up = true;
 #if TARVEX_LINKED_ICONV
     // A static program has no dynamic loader to ask: the C library's own functions are linked.
-    functions = {true, &::iconv_open, &::iconv, &::iconv_close, &::newlocale, &::nl_langinfo_l,
-                 &::freelocale, &::uselocale, &::wcwidth};
+    functions.iconv_open = &::iconv_open;
+    functions.iconv = &::iconv;
+    functions.iconv_close = &::iconv_close;
+#if !TARVEX_READ_LOCALE_FILES
+    functions.newlocale = &::newlocale;
+    functions.nl_langinfo_l = &::nl_langinfo_l;
+    functions.freelocale = &::freelocale;
+    functions.uselocale = &::uselocale;
+    functions.wcwidth = &::wcwidth;
+#endif
 #else
     look_up(functions.iconv_open, "iconv_open");
     look_up(functions.iconv, "iconv");
@@ -137,6 +145,21 @@ bool charset_glyph(charset_conversion conversion, unsigned char byte, terminal_g
   return true;
 }
 
+#if TARVEX_READ_LOCALE_FILES
+// The C library takes every locale name, as UTF-8: the locale's data is read from the system's
+// compiled locales instead.
+locale_widths open_locale_widths(const char* locale_name) {
+  return {open_compiled_locale_widths(locale_name, system_locale_places())};
+}
+
+unsigned glyph_columns(locale_widths widths, char32_t code_point) {
+  return compiled_glyph_columns(widths.compiled, code_point);
+}
+
+bool charset_of_locale_data(const char* locale_name, char* out, std::size_t size) {
+  return charset_of_compiled_locale(locale_name, system_locale_places(), out, size);
+}
+#else
 locale_widths open_locale_widths(const char* locale_name) {
   const c_library_functions& c = c_library();
   if (c.newlocale == nullptr || c.uselocale == nullptr || c.wcwidth == nullptr) return {nullptr};
@@ -164,3 +187,4 @@ bool charset_of_locale_data(const char* locale_name, char* out, std::size_t size
   c.freelocale(locale);
   return fits;
 }
+#endif

@@ -3,7 +3,9 @@
 //
 // Both are looked up in the C library at their first use, not linked: a run that writes to no
 // terminal of another character set binds nothing more at its start than it did without them
-// (bench/README.md, "Lazy bindings").
+// (bench/README.md, "Lazy bindings"). A static build links them; where its C library has no
+// locale data (musl), the locale's character set and glyph columns come from the system's
+// compiled locales (TARVEX_READ_LOCALE_FILES, display/locale_files.h).
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,9 @@
 #include <locale.h>
 
 #include "display/terminal_glyphs.h"
+#if TARVEX_READ_LOCALE_FILES
+#include "display/locale_files.h"
+#endif
 
 // A conversion from UTF-8 into one character set, and back to check it; a null descriptor
 // converts nothing.
@@ -29,9 +34,13 @@ charset_conversion open_charset_conversion(const char* name);
 // character, or its bytes exceed longest_terminal_glyph.
 bool charset_glyph(charset_conversion conversion, unsigned char byte, terminal_glyph& glyph);
 
-// A locale's data for the columns of its glyphs; a null locale tells none.
+// A locale's data for the columns of its glyphs; a null locale (a closed file) tells none.
 struct locale_widths {
+#if TARVEX_READ_LOCALE_FILES
+  compiled_locale_widths compiled;
+#else
   locale_t locale;
+#endif
 };
 
 // The named locale's widths (a terminated name): none where the C library has no such locale.

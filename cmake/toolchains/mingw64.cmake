@@ -8,6 +8,9 @@ set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 # Every program carries its own C++ and gcc run time: wine then finds only system libraries.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# So mingw-w64's start code and C library helpers are linked in: the ZIP ships their notice, the
+# copyright file of Debian's mingw-w64-x86-64-dev (NAME=FILE, packaging.cmake).
+set(TARVEX_RUNTIME_NOTICES "mingw-w64=/usr/share/doc/mingw-w64-x86-64-dev/copyright")
 
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

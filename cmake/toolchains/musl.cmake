@@ -68,5 +68,9 @@ if(tarvex_qemu)
 endif()
 set(TARVEX_CLOCK_EMULATOR ${tarvex_clock_qemu})
 
+# musl is linked into the program: the static tarball ships its notice, the copyright file of
+# Debian's musl-dev (NAME=FILE, packaging.cmake).
+set(TARVEX_RUNTIME_NOTICES "musl=/usr/share/doc/musl-dev/copyright")
+
 # fast_float's headers are the host's (Debian's libfast-float-dev).
 set(TARVEX_FAST_FLOAT_DIR /usr/include/fast_float)

@@ -1,5 +1,5 @@
 ; The x87 probe on the host's processor (a static i386 Linux program): writes the raw results
-; on standard output, the bytes that the emulator's run must reproduce.
+; on standard output, the bytes that the emulator's run must give as well.
         bits 32
         global _start
         section .text

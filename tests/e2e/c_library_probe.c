@@ -2,7 +2,10 @@
  * character set or a locale runs only where the library has it:
  *   c_library_probe charset NAME   exits 0 where iconv converts UTF-8 into the set
  *   c_library_probe locale NAME    prints the character set of the locale's data, exits 1 where
- *                                  the library has no such locale */
+ *                                  the library has no such locale
+ *   c_library_probe convert NAME TEXT  exits 0 where iconv converts the UTF-8 text into the set
+ *                                  exactly (EUC-JP's o with diaeresis only where the library
+ *                                  has the supplementary kanji set, JIS X 0212) */
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -13,12 +16,25 @@ int main(int argc, char** argv) {
   if (argc == 3 && strcmp(argv[1], "charset") == 0) {
     return iconv_open(argv[2], "UTF-8") == (iconv_t)-1;
   }
+  if (argc == 4 && strcmp(argv[1], "convert") == 0) {
+    iconv_t descriptor = iconv_open(argv[2], "UTF-8");
+    if (descriptor == (iconv_t)-1) return 1;
+    char converted[64];
+    char* in = argv[3];
+    size_t in_left = strlen(in);
+    char* out = converted;
+    size_t out_left = sizeof converted;
+    /* Any character converted approximately counts as not converted. */
+    size_t approximate = iconv(descriptor, &in, &in_left, &out, &out_left);
+    iconv_close(descriptor);
+    return approximate != 0 || in_left != 0;
+  }
   if (argc == 3 && strcmp(argv[1], "locale") == 0) {
     locale_t locale = newlocale(LC_CTYPE_MASK, argv[2], (locale_t)0);
     if (locale == (locale_t)0) return 1;
     puts(nl_langinfo_l(CODESET, locale));
     return 0;
   }
-  fputs("usage: c_library_probe charset NAME | locale NAME\n", stderr);
+  fputs("usage: c_library_probe charset NAME | locale NAME | convert NAME TEXT\n", stderr);
   return 2;
 }

@@ -2,6 +2,7 @@
 (UTF-8, an 8-bit set, or ASCII forms), everything else gets the bytes; a file at its size limit,
 non-blocking pipes that fill up. Each ends with its own exit code and no signal, and loses no
 byte that could be delivered."""
+import codecs
 import ctypes
 import locale
 import sys
@@ -68,6 +69,25 @@ latin1 = in_charset("iso8859_1")
 latin9 = in_charset("iso8859_15")
 
 
+def euc_jp_basic_search(name):
+    """EUC-JP without its supplementary kanji set (JIS X 0212, three bytes from 0x8F), as musl
+    has it: ö ü ä ß and the accented letters are not in the set."""
+    if name != "euc_jp_basic":
+        return None
+
+    def encode(text, errors="strict"):
+        form = codecs.encode(text, "euc_jp", errors)
+        if b"\x8f" in form:
+            raise UnicodeEncodeError(name, text, 0, len(text), "only in JIS X 0212")
+        return form, len(text)
+
+    return codecs.CodecInfo(encode, lambda data, errors="strict": (
+        codecs.decode(data, "euc_jp", errors), len(data)), name=name)
+
+
+codecs.register(euc_jp_basic_search)
+
+
 # In ASCII the help's two full rows stay 80 wide, though können and für grow by a letter.
 _help_rows = ascii_only(help_stderr(b"tarvex")).split(b"\r\n")
 assert [len(row) for row in _help_rows[-2:]] == [80, 80], _help_rows[-2:]
@@ -104,6 +124,7 @@ LOCALES = [
     ("ISO-8859-1 spelt in lower case", {"LANG": "de_DE.iso88591"}, latin1,
      (("charset", "iso88591"),)),
     ("ISO-8859-15", {"LANG": "de_DE.ISO-8859-15@euro"}, latin9, (latin9_set,)),
+    ("ISO-8859-15 without a modifier", {"LANG": "de_DE.ISO-8859-15"}, latin9, (latin9_set,)),
     ("de_DE (ISO-8859-1 by its data)", {"LANG": "de_DE"}, latin1,
      (("locale", "de_DE", "ISO-8859-1"), latin1_set)),
     ("de_DE@euro (ISO-8859-15 by its data)", {"LC_CTYPE": "de_DE@euro"}, latin9,
@@ -170,11 +191,15 @@ CASES += [
 
 # Sets of several bytes a glyph, whose terminals show many of them in two columns (box drawing
 # and Greek in every one; ü ö ä ß in EUC-JP, ü ß in GB18030, whose ä ö take four bytes and one
-# column): the help screen's full rows keep their 80 columns.
-for name, locale_name, codec in [("EUC-JP", "ja_JP.eucjp", "euc_jp"),
-                                 ("GB18030", "zh_CN.gb18030", "gb18030")]:
+# column): the help screen's full rows keep their 80 columns. A C library whose EUC-JP lacks
+# JIS X 0212 (musl) writes the ASCII forms of the letters that only it has.
+for name, locale_name, codec, has in [
+        ("EUC-JP", "ja_JP.eucjp", "euc_jp", ("glyph", "EUC-JP", "ö")),
+        ("EUC-JP without JIS X 0212", "ja_JP.eucjp", "euc_jp_basic", ("no glyph", "EUC-JP", "ö")),
+        ("GB18030", "zh_CN.gb18030", "gb18030", ())]:
     widths = terminal_widths(locale_name)
-    needs = (("locale", locale_name, name), ("charset", name))
+    set_name = name.split()[0]
+    needs = (("locale", locale_name, set_name), ("charset", set_name)) + ((has,) if has else ())
     help_rows = in_charset(codec, widths)(help_stderr(b"tarvex"))
     if widths:
         assert [columns(row, codec, widths) for row in help_rows.split(b"\r\n")[-2:]] == [80, 80]

@@ -1,4 +1,7 @@
 """The argument gate, the two screens, the operator rows' conversions, the closing lines."""
+import re
+from pathlib import Path
+
 from table import *  # noqa: F401,F403
 
 
@@ -22,8 +25,15 @@ def help_stderr(program: bytes) -> bytes:
         "\nWeitere Funktionen können auf Anfrage implementiert werden." + " " * 21))
 
 
+def project_version() -> str:
+    """The version that the project's CMakeLists.txt gives, which the help screen shows."""
+    text = (Path(__file__).resolve().parents[2] / "CMakeLists.txt").read_text(encoding="utf-8")
+    return re.search(r"^project\(tarvex VERSION ([0-9.]+) ", text, re.MULTILINE).group(1)
+
+
 # The maker's line: one full 80-column row naming the program and its version.
-MAKER_LINE = dos("tarvex 1.0.0 - Rechner für die Kommandozeile - (c) 2026 die tarvex-Entwickler   ")
+MAKER_LINE = dos(("tarvex %s - Rechner für die Kommandozeile - (c) 2026 die tarvex-Entwickler"
+                  % project_version()).ljust(80))
 assert len(MAKER_LINE) == 80
 
 

@@ -7,10 +7,12 @@ stream modes are in streams.py, the clock routes in clocks.py, the emulators in 
 usage: run_e2e.py --binary PATH [--exec-without-arguments PATH] [--c-library-probe PATH]
                   [-k SUBSTRING] [--emulator CMD] [--clock-emulator CMD]
                   [--argument-zero-launcher PATH] [--valgrind] [--jobs N] [--slice I/K]
-                  [--real-clock]
+                  [--real-clock] [--host-locales]
 """
 import argparse
 import concurrent.futures
+import ctypes
+import locale
 import os
 import re
 import shlex
@@ -70,21 +72,59 @@ def shown_name(name) -> str:
     return name if isinstance(name, str) else repr(name)
 
 
+def host_locale_charset(name):
+    """(exit code, the character set) as the probe gives them, from the host's own C library:
+    the set that the named locale's data names, exit code 1 where the host has no such locale."""
+    c = ctypes.CDLL(None)
+    c.newlocale.restype = ctypes.c_void_p
+    c.newlocale.argtypes = [ctypes.c_int, ctypes.c_char_p, ctypes.c_void_p]
+    c.nl_langinfo_l.restype = ctypes.c_char_p
+    c.nl_langinfo_l.argtypes = [ctypes.c_int, ctypes.c_void_p]
+    c.freelocale.argtypes = [ctypes.c_void_p]
+    handle = c.newlocale(1 << locale.LC_CTYPE, as_bytes(name), None)
+    if not handle:
+        return 1, b""
+    charset = c.nl_langinfo_l(locale.CODESET, handle)
+    c.freelocale(handle)
+    return 0, charset
+
+
 def c_library_lacks(need, options):
     """What the target's C library lacks of one need of a case, or None: ("charset", NAME),
-    ("locale", NAME, CHARSET) or ("no locale", NAME). Asked once for each need."""
+    ("locale", NAME, CHARSET), ("no locale", NAME), ("glyph", NAME, TEXT) or ("no glyph", NAME,
+    TEXT). Asked once for each need. A program that
+    reads the host's compiled locales itself (--host-locales: a static one against musl) has a
+    locale where the host's C library has it."""
     if need in options.c_library_answers:
         return options.c_library_answers[need]
-    if not options.c_library_probe:
+    if need[0] in ("locale", "no locale") and options.host_locales:
+        code, charset = host_locale_charset(need[1])
+        probe = subprocess.CompletedProcess([], code, charset, b"")
+    elif not options.c_library_probe:
+        probe = None
+    else:
+        if need[0] == "charset":
+            question = ["charset", need[1]]
+        elif need[0] in ("glyph", "no glyph"):
+            question = ["convert", need[1], need[2]]
+        else:
+            question = ["locale", need[1]]
+        probe = subprocess.run(options.emulator_words + [options.c_library_probe]
+                               + [as_bytes(word) for word in question],
+                               stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+    if probe is None:
         answer = "no probe of the C library here"
     else:
-        question = "charset" if need[0] == "charset" else "locale"
-        probe = subprocess.run(options.emulator_words + [options.c_library_probe, question, need[1]],
-                               stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         said = probe.stdout.decode("ascii", "replace").strip()
         if need[0] == "charset":
             answer = None if probe.returncode == 0 else (
                 "the C library here has no conversion into %s" % need[1])
+        elif need[0] == "glyph":
+            answer = None if probe.returncode == 0 else (
+                "the C library here does not convert %s into %s" % (need[2], need[1]))
+        elif need[0] == "no glyph":
+            answer = None if probe.returncode != 0 else (
+                "the C library here converts %s into %s" % (need[2], need[1]))
         elif need[0] == "no locale":
             answer = None if probe.returncode != 0 else (
                 "the C library here takes the locale %s, as %s" % (shown_name(need[1]), said))
@@ -279,6 +319,7 @@ def options_of(arguments):
     parser.add_argument("-k", dest="filter", default="")
     parser.add_argument("--valgrind", action="store_true")
     parser.add_argument("--real-clock", action="store_true")
+    parser.add_argument("--host-locales", action="store_true")
     parser.add_argument("--jobs", type=int, default=0)
     parser.add_argument("--slice", type=slice_of, default=(1, 1))
     options = parser.parse_args(arguments)

@@ -83,7 +83,9 @@ class Case:
     # What the C library must have for the expected bytes: ("charset", NAME) where iconv must
     # convert into the set, ("locale", NAME, CHARSET) where the locale's data must say the set,
     # ("no locale", NAME) where the library must refuse the locale (one that takes every name,
-    # with a set of its own choice, gives other bytes).
+    # with a set of its own choice, gives other bytes), ("glyph", NAME, TEXT) where iconv must
+    # convert the text into the set exactly and ("no glyph", NAME, TEXT) where it must not (the
+    # libraries' sets differ: musl's EUC-JP has no ö).
     c_library: tuple = ()
     file_size_limit: int | None = None  # bytes, a multiple of 1024 (ulimit -f); None: none
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the fuzz targets' seed corpus from the end-to-end table: the operand and count texts,
 the doubles that the operands give with 2 and 4 decimals, whole runs as argument vectors, and
-for the display the screens that the terminal rows show, their locale variables and the
-character sets they need.
+for the display the screens that the terminal rows show, their locale variables, the
+character sets they need and small compiled locale data.
 
 usage: make_seed_corpus.py   (rewrites corpus/ beside this file)
 """
@@ -77,9 +77,62 @@ def terminal_rows_inputs():
             yield bytes([table, 3, 5, 40, 77]) + screen[:LONGEST_SEED - 5]
 
 
+# Compiled locale data as the GNU C library writes it (display/locale_data.h): words in this
+# machine's byte order.
+CTYPE_MARK = 0x20090720
+ARCHIVE_MARK = 0xDE020109
+
+
+def ctype_data(charset: bytes) -> bytes:
+    """Small character-type data: fifteen items, a width table of three levels for the code
+    points below 0x100 (A one column, ä two), the set's name last (tests/unit/locale_data_test.cpp
+    builds the same)."""
+    width_at, charset_at = 72, 192
+    items = [width_at if item == 12 else charset_at if item == 14 else 68 for item in range(15)]
+    data = bytearray(struct.pack("=II15I", CTYPE_MARK, 15, *items).ljust(charset_at, b"\0"))
+    struct.pack_into("=6I", data, width_at, 8, 1, 4, 0xF, 0xF, 24)
+    struct.pack_into("=I", data, width_at + 24 + 4 * 0x4, 88)
+    struct.pack_into("=I", data, width_at + 24 + 4 * 0xE, 104)
+    data[width_at + 88 + 0x1] = 1
+    data[width_at + 104 + 0x4] = 2
+    return bytes(data) + charset + b"\0"
+
+
+def archive_data(locales) -> bytes:
+    """A small archive of (name, charset) pairs: the header, a table of names (an empty entry
+    first), the names, the locales' entries and their data."""
+    names_at = 56
+    entries = 1 + len(locales)
+    names = b""
+    name_offsets = []
+    for name, _ in locales:
+        name_offsets.append(names_at + 12 * entries + len(names))
+        names += name + b"\0"
+    names = names.ljust((len(names) + 3) // 4 * 4, b"\0")
+    entry_at = names_at + 12 * entries + len(names)
+    data_at = entry_at + 108 * len(locales)
+    table = b"\0" * 12
+    entries_part = b""
+    records = b""
+    for index, (_, charset) in enumerate(locales):
+        record = ctype_data(charset)
+        table += struct.pack("=III", 0, name_offsets[index], entry_at + 108 * index)
+        entries_part += struct.pack("=III", 1, data_at + len(records), len(record)).ljust(108, b"\0")
+        records += record
+    header = struct.pack("=14I", ARCHIVE_MARK, 0, names_at, len(locales), entries, *([0] * 9))
+    return header + table + names + entries_part + records
+
+
+def locale_data_inputs():
+    yield ctype_data(b"ISO-8859-1")
+    yield ctype_data(b"EUC-JP")
+    yield archive_data([(b"de_DE", b"ISO-8859-1")])
+    yield archive_data([(b"de_DE", b"ISO-8859-1"), (b"ja_JP.eucjp", b"EUC-JP")])
+
+
 def display_seeds(cases):
     seeds = {"terminal_rows": set(terminal_rows_inputs()), "locale_charset": set(),
-             "charset_glyphs": set()}
+             "charset_glyphs": set(), "locale_data": set(locale_data_inputs())}
     for c in cases:
         if c.stdout_to in ("terminal", "lone terminal"):
             seeds["locale_charset"].add(locale_input(c.environment))

@@ -51,8 +51,10 @@ struct row_case {
 
 const std::string help_last_line =
     "\r\nWeitere Funktionen k\x94nnen auf Anfrage implementiert werden." + std::string(21, ' ');
+// The help's row of 80 characters that names the version (TARVEX_VERSION, the project's).
 const std::string maker_line =
-    "tarvex 1.0.0 - Rechner f\x81r die Kommandozeile - (c) 2026 die tarvex-Entwickler   ";
+    "tarvex " TARVEX_VERSION
+    " - Rechner f\x81r die Kommandozeile - (c) 2026 die tarvex-Entwickler   ";
 
 const row_case row_cases[] = {
     {"a widened word", {"Fakult\x84t"}, "Fakultaet", "Fakult\xE4t"},
@@ -108,7 +110,8 @@ TEST(TerminalGlyphs, FullRowsStayFull) {
                       std::string(20, ' '));
   EXPECT_EQ(last.size() - 2, 80u);
   const std::string maker = shown(ascii, {maker_line});
-  EXPECT_EQ(maker, "tarvex 1.0.0 - Rechner fuer die Kommandozeile - (c) 2026 die tarvex-Entwickler  ");
+  EXPECT_EQ(maker, "tarvex " TARVEX_VERSION
+                   " - Rechner fuer die Kommandozeile - (c) 2026 die tarvex-Entwickler  ");
   EXPECT_EQ(maker.size(), 80u);
 }
 
