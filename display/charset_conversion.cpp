@@ -148,19 +148,21 @@ bool charset_glyph(charset_conversion conversion, unsigned char byte, terminal_g
 #if TARVEX_READ_LOCALE_FILES
 // The C library takes every locale name, as UTF-8: the locale's data is read from the system's
 // compiled locales instead.
-locale_widths open_locale_widths(const char* locale_name) {
-  return {open_compiled_locale_widths(locale_name, system_locale_places())};
+locale_widths open_locale_widths(const char* locale_name, const char* locale_path) {
+  return {open_compiled_locale_widths(locale_name, system_locale_places(locale_path))};
 }
 
 unsigned glyph_columns(locale_widths widths, char32_t code_point) {
   return compiled_glyph_columns(widths.compiled, code_point);
 }
 
-bool charset_of_locale_data(const char* locale_name, char* out, std::size_t size) {
-  return charset_of_compiled_locale(locale_name, system_locale_places(), out, size);
+bool charset_of_locale_data(const char* locale_name, const char* locale_path, char* out,
+                            std::size_t size) {
+  return charset_of_compiled_locale(locale_name, system_locale_places(locale_path), out, size);
 }
 #else
-locale_widths open_locale_widths(const char* locale_name) {
+// The C library follows LOCPATH itself.
+locale_widths open_locale_widths(const char* locale_name, const char*) {
   const c_library_functions& c = c_library();
   if (c.newlocale == nullptr || c.uselocale == nullptr || c.wcwidth == nullptr) return {nullptr};
   return {c.newlocale(LC_CTYPE_MASK, locale_name, static_cast<locale_t>(nullptr))};
@@ -175,7 +177,7 @@ unsigned glyph_columns(locale_widths widths, char32_t code_point) {
   return columns == 1 || columns == 2 ? static_cast<unsigned>(columns) : 0;
 }
 
-bool charset_of_locale_data(const char* locale_name, char* out, std::size_t size) {
+bool charset_of_locale_data(const char* locale_name, const char*, char* out, std::size_t size) {
   const c_library_functions& c = c_library();
   if (c.newlocale == nullptr || c.nl_langinfo_l == nullptr || c.freelocale == nullptr) return false;
   const locale_t locale = c.newlocale(LC_CTYPE_MASK, locale_name, static_cast<locale_t>(nullptr));

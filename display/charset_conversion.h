@@ -44,7 +44,9 @@ struct locale_widths {
 };
 
 // The named locale's widths (a terminated name): none where the C library has no such locale.
-locale_widths open_locale_widths(const char* locale_name);
+// locale_path is LOCPATH's value (null where unset): the reading of the compiled locales follows
+// it, the C library reads it itself.
+locale_widths open_locale_widths(const char* locale_name, const char* locale_path);
 
 // How many columns a terminal in the locale gives the glyph of the code point, as the C
 // library's wcwidth there says: 1 or 2, or 0 where it cannot tell.
@@ -52,5 +54,6 @@ unsigned glyph_columns(locale_widths widths, char32_t code_point);
 
 // Writes the character set of the named locale's data (nl_langinfo's CODESET) to out, which has
 // room for size bytes, terminated; false where the C library has no such locale or the name
-// does not fit.
-bool charset_of_locale_data(const char* locale_name, char* out, std::size_t size);
+// does not fit. locale_path as for open_locale_widths.
+bool charset_of_locale_data(const char* locale_name, const char* locale_path, char* out,
+                            std::size_t size);

@@ -2,7 +2,6 @@
 #include "display/locale_files.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -170,8 +169,8 @@ compiled_ctype in_folders(const char* name, const char* normalized, compiled_loc
 
 }  // namespace
 
-compiled_locale_places system_locale_places() {
-  return {std::getenv("LOCPATH"), standard_folder, standard_archive};
+compiled_locale_places system_locale_places(const char* locale_path) {
+  return {locale_path, standard_folder, standard_archive};
 }
 
 compiled_ctype open_compiled_ctype(const char* locale_name, compiled_locale_places places) {

@@ -6,8 +6,9 @@
 //
 // A name is looked up as it stands and, where it carries a character set, with the set's name
 // in the normalized form that the archive and the folders use (de_DE.ISO-8859-1 as
-// de_DE.iso88591); aliases (deutsch) and names with parts dropped are not followed. LOCPATH is
-// read here, at the first look-up, as that library's locale code reads it.
+// de_DE.iso88591); aliases (deutsch) and names with parts dropped are not followed. LOCPATH's
+// value comes from the writer of the terminal, read at the first look-up as that library's
+// locale code reads it.
 #pragma once
 
 #include <cstddef>
@@ -23,8 +24,8 @@ struct compiled_locale_places {
   const char* archive;
 };
 
-// The system's places: LOCPATH from the environment, /usr/lib/locale and its archive.
-compiled_locale_places system_locale_places();
+// The system's places: LOCPATH's value (null where unset), /usr/lib/locale and its archive.
+compiled_locale_places system_locale_places(const char* locale_path);
 
 // One locale's character-type data in its open file.
 struct compiled_ctype {

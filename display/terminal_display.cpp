@@ -17,6 +17,7 @@ enum class charset_kind : unsigned char { unknown, utf8, latin1, other };
 struct display_state {
   charset_kind kind;
   const char* locale;             // the locale's whole name, for the columns of its glyphs
+  const char* locale_path;        // LOCPATH, null where unset or not followed
   bool widths_opened;
   locale_widths widths;           // opened at the first glyph of several bytes
   charset_conversion conversion;  // any other set; converts nothing on a terminal of ASCII alone
@@ -49,7 +50,7 @@ bool names_latin1(const char* name) {
   if (glyph.size > 1 && display.locale != nullptr) {
     if (!display.widths_opened) {
       display.widths_opened = true;
-      display.widths = open_locale_widths(display.locale);
+      display.widths = open_locale_widths(display.locale, display.locale_path);
     }
     const unsigned columns = glyph_columns(display.widths, utf16_glyph(byte));
     if (columns != 0) glyph.columns = static_cast<unsigned char>(columns);
@@ -68,7 +69,7 @@ charset_kind charset_kind_of_locale(const char* lc_all, const char* lc_ctype, co
     std::memcpy(name, locale.name, locale.size);
     name[locale.size] = '\0';
   } else if (locale.kind == locale_charset_kind::of_locale &&
-             charset_of_locale_data(locale.name, name, sizeof name) &&
+             charset_of_locale_data(locale.name, display.locale_path, name, sizeof name) &&
              charset_is_utf8(name, std::strlen(name))) {
     return charset_kind::utf8;
   }
@@ -89,7 +90,9 @@ bool terminal_needs_locale(const char* bytes, std::size_t size) {
 
 // Out of line: inlined into the writes, its setting up would run at each of them.
 [[gnu::cold, gnu::noinline]] void learn_terminal_locale(const char* lc_all, const char* lc_ctype,
-                                                        const char* lang) {
+                                                        const char* lang,
+                                                        const char* locale_path) {
+  display.locale_path = locale_path;
   display.kind = charset_kind_of_locale(lc_all, lc_ctype, lang);
 }
 

@@ -18,8 +18,18 @@ enum class terminal_of : unsigned char { standard_output, standard_error };
 bool terminal_needs_locale(const char* bytes, std::size_t size);
 
 // Learns the locale's character set from the environment's LC_ALL, LC_CTYPE and LANG, which the
-// writer of the terminal reads for it (each null where it is not set; locale_charset.h).
-void learn_terminal_locale(const char* lc_all, const char* lc_ctype, const char* lang);
+// writer of the terminal reads for it (each null where it is not set; locale_charset.h), and
+// LOCPATH where the display reads the compiled locales itself (terminal_reads_locale_path).
+void learn_terminal_locale(const char* lc_all, const char* lc_ctype, const char* lang,
+                           const char* locale_path);
+
+// Whether learn_terminal_locale follows LOCPATH: only a static build's own reading of the
+// compiled locales does (charset_conversion.h); the C library reads it itself.
+#if TARVEX_READ_LOCALE_FILES
+constexpr bool terminal_reads_locale_path = true;
+#else
+constexpr bool terminal_reads_locale_path = false;
+#endif
 
 // Writes what the terminal receives for the bytes to out, which has room for
 // longest_terminal_glyph bytes a byte, and returns how many bytes it wrote: until the locale is

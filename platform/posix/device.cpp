@@ -89,7 +89,9 @@ bool is_set(const char* value) { return value != nullptr && value[0] != '\0'; }
   const char* const lc_ctype = is_set(lc_all) ? nullptr : environment_variable("LC_CTYPE");
   const char* const lang =
       is_set(lc_all) || is_set(lc_ctype) ? nullptr : environment_variable("LANG");
-  learn_terminal_locale(lc_all, lc_ctype, lang);
+  const char* const locale_path =
+      terminal_reads_locale_path ? environment_variable("LOCPATH") : nullptr;
+  learn_terminal_locale(lc_all, lc_ctype, lang, locale_path);
 }
 
 // The bytes as the terminal shows their glyphs, a piece at a time. Its work is kept out of line

@@ -144,7 +144,7 @@ const width_case width_cases[] = {
 TEST(CharsetConversion, GlyphColumns) {
   std::string missing;
   for (const width_case& c : width_cases) {
-    const locale_widths widths = open_locale_widths(c.locale);
+    const locale_widths widths = open_locale_widths(c.locale, nullptr);
     if (widths.locale == static_cast<locale_t>(nullptr)) {
       missing += std::string(" ") + c.locale;
       continue;
@@ -153,7 +153,7 @@ TEST(CharsetConversion, GlyphColumns) {
                                                           << static_cast<unsigned>(c.glyph);
     freelocale(widths.locale);
   }
-  EXPECT_EQ(glyph_columns(open_locale_widths("no_SUCH"), U'a'), 0u);
+  EXPECT_EQ(glyph_columns(open_locale_widths("no_SUCH", nullptr), U'a'), 0u);
   if (!missing.empty()) GTEST_SKIP() << "no locale here:" << missing;
 }
 
@@ -172,14 +172,14 @@ const locale_data_case locale_data_cases[] = {
 TEST(CharsetConversion, CharsetOfLocaleData) {
   for (const locale_data_case& c : locale_data_cases) {
     char charset[64] = "unchanged";
-    const bool found = charset_of_locale_data(c.locale, charset, sizeof charset);
+    const bool found = charset_of_locale_data(c.locale, nullptr, charset, sizeof charset);
     EXPECT_EQ(found, c.charset != nullptr) << c.locale;
     if (found && c.charset != nullptr) {
       EXPECT_STREQ(charset, c.charset) << c.locale;
     }
   }
   char small[14] = "";  // "ANSI_X3.4-1968" and its end take 15
-  EXPECT_FALSE(charset_of_locale_data("C", small, sizeof small));
+  EXPECT_FALSE(charset_of_locale_data("C", nullptr, small, sizeof small));
 }
 
 // Locales that a machine may lack (their files come with the C library's package or from
@@ -194,7 +194,7 @@ TEST(CharsetConversion, CharsetOfInstalledLocales) {
   std::string missing;
   for (const locale_data_case& c : installed_cases) {
     char charset[64] = "";
-    if (!charset_of_locale_data(c.locale, charset, sizeof charset)) {
+    if (!charset_of_locale_data(c.locale, nullptr, charset, sizeof charset)) {
       missing += std::string(" ") + c.locale;
       continue;
     }

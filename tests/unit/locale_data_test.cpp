@@ -491,7 +491,7 @@ std::vector<std::string> listed_locales() {
 TEST(CompiledLocales, AsTheCLibraryReadsThem) {
   const std::vector<std::string> names = listed_locales();
   if (names.empty()) GTEST_SKIP() << "no compiled locale here (locale -a lists none)";
-  const compiled_locale_places places = system_locale_places();
+  const compiled_locale_places places = system_locale_places(std::getenv("LOCPATH"));
   std::size_t compared = 0;
   for (const std::string& name : names) {
     const c_library_locale expected = c_library_reading(name.c_str());
@@ -516,7 +516,7 @@ TEST(CompiledLocales, AsTheCLibraryReadsThem) {
 // Names that the C library takes and this reading does not: aliases and names with a part
 // that the data lacks. It gives no set for them, never another one.
 TEST(CompiledLocales, NamesNotFollowed) {
-  const compiled_locale_places places = system_locale_places();
+  const compiled_locale_places places = system_locale_places(std::getenv("LOCPATH"));
   for (const char* name : {"deutsch", "german", "de_DE@nosuch"}) {
     char charset[64] = "";
     EXPECT_FALSE(charset_of_compiled_locale(name, places, charset, sizeof charset)) << name;
