@@ -59,12 +59,19 @@ void copy_program_path(std::uint16_t environment) {
   }
 }
 
+// The zeroed data, four bytes a store (platform/dos/tarvex_com.ld aligns both ends): a byte a
+// store took a fifth of a short run.
+void zero_data() {
+  std::uint32_t words = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(zeroed_data_end) -
+                                                   reinterpret_cast<std::uintptr_t>(zeroed_data_start)) / 4;
+  char* at = zeroed_data_start;
+  __asm__ volatile("rep stosl" : "+D"(at), "+c"(words) : "a"(0) : "memory");
+}
+
 }  // namespace
 
 extern "C" [[noreturn]] void start_program() {
-  std::memset(zeroed_data_start, 0,
-              reinterpret_cast<std::uintptr_t>(zeroed_data_end) -
-                  reinterpret_cast<std::uintptr_t>(zeroed_data_start));
+  zero_data();
   const unsigned char* const prefix = program_segment_prefix;
   copy_program_path(static_cast<std::uint16_t>(prefix[environment_offset] |
                                                prefix[environment_offset + 1] << 8));
