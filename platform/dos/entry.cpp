@@ -10,9 +10,10 @@
 // segment of code, data, heap and stack that the program addresses (DOSBox then starts the stack
 // at the segment's top all the same, past the block). The entry takes its stack inside the block
 // before it pushes anything, and needs the whole segment: the stack's room that the build
-// measures (cmake/dos_stack_room.cmake) and the heap's reserve below the stack
-// (platform/dos/memory.cpp) are counted from the segment's top. Where the block is smaller, the
-// entry asks DOS to grow it (INT 21h AH=4Ah), which DOS does where the memory after it is free.
+// measures and holds to 4 KiB (cmake/dos_stack_room.cmake) counts from the segment's top, where a
+// smaller block would leave the stack a room that no test measures. Where the block is smaller,
+// the entry asks DOS to grow it (INT 21h AH=4Ah), which DOS does where the memory after it is
+// free.
 #include <cstdint>
 
 #include "base/text.h"
