@@ -66,7 +66,8 @@ if(TARVEX_DOS)
 
   # TARVEX.LSM's fields: the title, the description and the maintainer from debian/control, the
   # author and the copying policy from the licence, the version, the changelog's newest day.
-  file(STRINGS ${PROJECT_SOURCE_DIR}/debian/control control_lines REGEX "^(Maintainer|Description): ")
+  file(STRINGS ${PROJECT_SOURCE_DIR}/debian/control control_lines
+       REGEX "^(Maintainer|Description): ")
   foreach(line IN LISTS control_lines)
     if(line MATCHES "^Maintainer: (.*)$")
       set(TARVEX_LSM_MAINTAINER "${CMAKE_MATCH_1}")
@@ -84,7 +85,8 @@ if(TARVEX_DOS)
   set(TARVEX_LSM_TITLE ${PROJECT_NAME})
   # The project has no site of its own: its releases and its address.
   string(REGEX REPLACE "^.*<(.*)>$" "\\1" maintainer_address "${TARVEX_LSM_MAINTAINER}")
-  set(TARVEX_LSM_SITE "${TARVEX_DOS_ARCHIVE} in each release of ${PROJECT_NAME} (${maintainer_address})")
+  set(TARVEX_LSM_SITE
+      "${TARVEX_DOS_ARCHIVE} in each release of ${PROJECT_NAME} (${maintainer_address})")
 
   # Each text configured (the version, the LSM's fields), then written out for DOS; the licence
   # wrapped where a paragraph is wider than 79 columns.
@@ -99,10 +101,10 @@ if(TARVEX_DOS)
     if(text STREQUAL "LICENSE.TXT")
       set(wrap --wrap)
     endif()
-    execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/dos/make_dos_text.py
-                            ${wrap} ${PROJECT_BINARY_DIR}/dos-texts/${text}.utf-8
-                            ${PROJECT_BINARY_DIR}/dos-texts/${text}
-                    COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(
+      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/dos/make_dos_text.py ${wrap}
+              ${PROJECT_BINARY_DIR}/dos-texts/${text}.utf-8 ${PROJECT_BINARY_DIR}/dos-texts/${text}
+      COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
 
   # The source tarball: the release's own (TARVEX_SOURCE_TARBALL, which tools/make_release.sh

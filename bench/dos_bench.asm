@@ -1,7 +1,7 @@
 ; Times programs in one DOS session: for each 256-byte record of BENCH.BIN it runs the record's
 ; program with its command tail as many times as the record says, both standard streams on the
-; console as at the prompt, and appends the time that the runs took to TIMES.BIN (four bytes, in counts of the timer's
-; 1,193,182 Hz clock). The time is the BIOS's tick count and the timer's count within the tick,
+; console as at the prompt, and appends the time that the runs took to TIMES.BIN (four bytes, in
+; counts of the timer's 1,193,182 Hz clock). The time is the BIOS's tick count and the timer's count within the tick,
 ; with the timer's channel 0 counting once through each tick (mode 2) while the runs go on.
 ;
 ; A record: the program's path (ASCIIZ, 32 bytes), the command tail (length, text, CR: 128

@@ -127,8 +127,8 @@ def main():
     if len(times) != 4 * len(records):
         sys.exit("the bench timed %d of %d turns" % (len(times) // 4, len(records)))
     counts = struct.unpack("<%dI" % len(records), times)
-    print("DOSBox at cycles=fixed %d (core=normal), %d runs a turn (30 f: 1), %d rounds; the median "
-          "of one run:" % (options.cycles, options.runs, options.rounds))
+    print("DOSBox at cycles=fixed %d (core=normal), %d runs a turn (30 f: 1), %d rounds; "
+          "the median of one run:" % (options.cycles, options.runs, options.rounds))
     print()
     print("| call | TARVEX.COM | minimal .COM | × minimal |")
     print("|---|---:|---:|---:|")

@@ -111,10 +111,10 @@ inline std::uint64_t divide(std::uint64_t dividend, std::uint64_t divisor,
 // Signed division truncates: the quotient's sign is the operands', the remainder's the dividend's.
 inline std::int64_t divide_signed(std::int64_t dividend, std::int64_t divisor,
                                   std::int64_t& remainder) {
-  const std::uint64_t dividend_magnitude =
-      dividend < 0 ? 0 - static_cast<std::uint64_t>(dividend) : static_cast<std::uint64_t>(dividend);
-  const std::uint64_t divisor_magnitude =
-      divisor < 0 ? 0 - static_cast<std::uint64_t>(divisor) : static_cast<std::uint64_t>(divisor);
+  const std::uint64_t dividend_magnitude = dividend < 0 ? 0 - static_cast<std::uint64_t>(dividend)
+                                                        : static_cast<std::uint64_t>(dividend);
+  const std::uint64_t divisor_magnitude = divisor < 0 ? 0 - static_cast<std::uint64_t>(divisor)
+                                                      : static_cast<std::uint64_t>(divisor);
   std::uint64_t rest = 0;
   std::uint64_t quotient = divide(dividend_magnitude, divisor_magnitude, rest);
   if ((dividend < 0) != (divisor < 0)) quotient = 0 - quotient;

@@ -29,7 +29,8 @@ constexpr std::uint16_t segment_paragraphs = 0x1000;
 constexpr std::uint16_t stack_top = 0xFFFE;
 
 // The refusals, one line each.
-constexpr text_view processor_refusal = "tarvex braucht einen 386 oder neueren Prozessor.\r\n"_cp437;
+constexpr text_view processor_refusal =
+    "tarvex braucht einen 386 oder neueren Prozessor.\r\n"_cp437;
 constexpr text_view coprocessor_refusal =
     "tarvex braucht einen mathematischen Koprozessor (x87).\r\n"_cp437;
 constexpr text_view memory_refusal = "tarvex braucht 64 KB freien Speicher.\r\n"_cp437;
@@ -40,12 +41,12 @@ constexpr int code_of(exit_code code) { return static_cast<int>(code); }
 
 // A test build refuses at one check after it has run (TARVEX_DOS_REFUSE=1 the processor's, 2 the
 // coprocessor's), so that DOSBox, always a 386 with an x87, runs that refusal's path.
-#if TARVEX_DOS_REFUSE == 1
+#if defined(TARVEX_DOS_REFUSE) && TARVEX_DOS_REFUSE == 1
 #define TARVEX_REFUSE_PROCESSOR_ANYWAY "  jmp refuse_processor\n"
 #else
 #define TARVEX_REFUSE_PROCESSOR_ANYWAY ""
 #endif
-#if TARVEX_DOS_REFUSE == 2
+#if defined(TARVEX_DOS_REFUSE) && TARVEX_DOS_REFUSE == 2
 #define TARVEX_REFUSE_COPROCESSOR_ANYWAY "  jmp refuse_coprocessor\n"
 #else
 #define TARVEX_REFUSE_COPROCESSOR_ANYWAY ""

@@ -62,9 +62,8 @@ void copy_program_path(std::uint16_t environment) {
 // The zeroed data, four bytes a store (platform/dos/tarvex_com.ld aligns both ends): a byte a
 // store took a fifth of a short run.
 void zero_data() {
-  std::uint32_t words = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(zeroed_data_end) -
-                                                   reinterpret_cast<std::uintptr_t>(zeroed_data_start)) / 4;
   char* at = zeroed_data_start;
+  auto words = static_cast<std::uint32_t>(zeroed_data_end - zeroed_data_start) / 4;
   __asm__ volatile("rep stosl" : "+D"(at), "+c"(words) : "a"(0) : "memory");
 }
 

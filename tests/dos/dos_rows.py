@@ -304,9 +304,9 @@ DOS_ROWS = [
     console("DOS refusal on the console: the coprocessor's line alone", ["/?"],
             COPROCESSOR_REFUSAL, 4, program=REFUSING_AT_COPROCESSOR),
     # The memory: a block below memory that another program owns. Short of the segment by a
-    # paragraph, or the least that DOS starts the program in (its data beyond it): refused, and DOS's blocks stay whole for the
-    # next program. The segment: every run, the draw's block and the deepest stack among them.
-    # Short of it with free memory after it: DOS grows the block.
+    # paragraph, or the least that DOS starts the program in (its data beyond it): refused, and
+    # DOS's blocks stay whole for the next program. The segment: every run, the draw's block and
+    # the deepest stack among them. Short of it with free memory after it: DOS grows the block.
     memory_row("a paragraph short of the segment: refused", SEGMENT - 1),
     AFTER_MEMORY_ROW,
     memory_row("the least block that DOS starts it in: refused", least_block),

@@ -232,10 +232,13 @@ def main():
 
     rows, left_out, table_size = dos_rows.table_rows()
     test_builds = {Path(build).name: build for build in options.test_build}
-    runnable = [row.program is None or row.program in test_builds for row in dos_rows.DOS_ROWS]
-    without_build = [row for row, ok in zip(dos_rows.DOS_ROWS, runnable) if not ok]
-    rows = [row for row in rows + [row for row, ok in zip(dos_rows.DOS_ROWS, runnable) if ok]
-            if options.filter in row.name]
+
+    def has_program(row):
+        return row.program is None or row.program in test_builds
+
+    without_build = [row for row in dos_rows.DOS_ROWS if not has_program(row)]
+    rows = [row for row in rows + dos_rows.DOS_ROWS
+            if options.filter in row.name and has_program(row)]
     with tempfile.TemporaryDirectory(prefix="tarvex-dos-") as folder:
         work = Path(folder)
         shutil.copy(options.probe, work / "X87PROBE.COM")
