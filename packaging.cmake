@@ -59,31 +59,115 @@ foreach(notice IN LISTS TARVEX_RUNTIME_NOTICES)
 endforeach()
 
 if(TARVEX_DOS)
-  # TARVEX.COM, the licence and a German read-me side by side in the folder TARVEX of the DOS
-  # archive (target "zip", preset "dos-zip"), every name in DOS's 8.3 form. The texts are DOS
-  # text files: code page 437, CR LF, readable with TYPE.
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               ${PROJECT_SOURCE_DIR}/packaging/dos/LIESMICH.TXT)
+  # The DOS archive (target "zip", preset "dos-zip") as DOS users take software: an 8.3 name and
+  # the layout that DOS package managers read, every name in DOS's 8.3 form:
+  #   APPINFO/TARVEX.LSM          the package's description, its fields from the project's data
+  #   BIN/TARVEX.COM              the program
+  #   DOC/TARVEX/LIESMICH.TXT     the German read-me
+  #   DOC/TARVEX/LICENSE.TXT      the licence
+  #   DOC/TARVEX/FASTFLT.TXT      the notice of fast_float, which the program is compiled with
+  #   SOURCE/TARVEX/SOURCES.TGZ   the source tarball
+  # The texts are DOS text files that TYPE shows: code page 437, CR LF, at most 79 columns
+  # (packaging/dos/make_dos_text.py).
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  foreach(text LICENSE packaging/dos/LIESMICH.TXT)
-    get_filename_component(name ${text} NAME_WE)
-    file(READ ${PROJECT_SOURCE_DIR}/${text} content)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${PROJECT_SOURCE_DIR}/packaging/dos/LIESMICH.TXT
+               ${PROJECT_SOURCE_DIR}/packaging/dos/TARVEX.LSM
+               ${PROJECT_SOURCE_DIR}/packaging/dos/FASTFLT.TXT
+               ${PROJECT_SOURCE_DIR}/packaging/dos/make_dos_text.py
+               ${PROJECT_SOURCE_DIR}/debian/control)
+
+  # The archive's name: as much of the project's name as the version's digits leave of eight
+  # letters, then the digits (tarve100.zip for 1.0.0); the build says it in a file of its own,
+  # which the release reads.
+  string(REPLACE "." "" dos_version_digits ${PROJECT_VERSION})
+  string(LENGTH ${dos_version_digits} dos_digit_count)
+  math(EXPR dos_name_room "8 - ${dos_digit_count}")
+  if(dos_name_room LESS 3)
+    message(FATAL_ERROR "version ${PROJECT_VERSION} leaves no 8.3 name for the DOS archive")
+  endif()
+  string(SUBSTRING ${PROJECT_NAME} 0 ${dos_name_room} dos_name_start)
+  set(TARVEX_DOS_ARCHIVE ${dos_name_start}${dos_version_digits}.zip)
+  file(WRITE ${PROJECT_BINARY_DIR}/dos_archive_name.txt "${TARVEX_DOS_ARCHIVE}\n")
+
+  # TARVEX.LSM's fields: the title, the description and the maintainer from debian/control, the
+  # author and the copying policy from the licence, the version, the changelog's newest day.
+  file(STRINGS ${PROJECT_SOURCE_DIR}/debian/control control_lines
+       REGEX "^(Maintainer|Description): ")
+  foreach(line IN LISTS control_lines)
+    if(line MATCHES "^Maintainer: (.*)$")
+      set(TARVEX_LSM_MAINTAINER "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^Description: (.)(.*)$")
+      string(TOUPPER "${CMAKE_MATCH_1}" first_letter)
+      set(TARVEX_LSM_DESCRIPTION "${first_letter}${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+  file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE licence_lines)
+  list(GET licence_lines 0 licence_name)
+  string(REGEX REPLACE " License$" "" TARVEX_LSM_COPYING "${licence_name}")
+  list(FILTER licence_lines INCLUDE REGEX "^Copyright \\(c\\) [0-9]+ ")
+  list(GET licence_lines 0 licence_holder)
+  string(REGEX REPLACE "^Copyright \\(c\\) [0-9]+ " "" TARVEX_LSM_AUTHOR "${licence_holder}")
+  set(TARVEX_LSM_TITLE ${PROJECT_NAME})
+  # The project has no site of its own: its releases and its address.
+  string(REGEX REPLACE "^.*<(.*)>$" "\\1" maintainer_address "${TARVEX_LSM_MAINTAINER}")
+  set(TARVEX_LSM_SITE
+      "${TARVEX_DOS_ARCHIVE} in each release of ${PROJECT_NAME} (${maintainer_address})")
+
+  # Each text configured (the version, the LSM's fields), then written out for DOS; the licence
+  # wrapped where a paragraph is wider than 79 columns.
+  set(dos_texts LIESMICH.TXT TARVEX.LSM LICENSE.TXT FASTFLT.TXT)
+  set(dos_text_sources packaging/dos/LIESMICH.TXT packaging/dos/TARVEX.LSM LICENSE
+                       packaging/dos/FASTFLT.TXT)
+  foreach(text source IN ZIP_LISTS dos_texts dos_text_sources)
+    file(READ ${PROJECT_SOURCE_DIR}/${source} content)
     string(CONFIGURE "${content}" content @ONLY)
-    file(WRITE ${PROJECT_BINARY_DIR}/${name}.utf-8.txt "${content}")
-    execute_process(COMMAND ${Python3_EXECUTABLE} -c
-      "import sys; text = open(sys.argv[1], encoding='utf-8', newline='').read(); open(sys.argv[2], 'wb').write(text.replace('\\n', '\\r\\n').encode('cp437'))"
-      ${PROJECT_BINARY_DIR}/${name}.utf-8.txt ${PROJECT_BINARY_DIR}/${name}.TXT
+    file(WRITE ${PROJECT_BINARY_DIR}/dos-texts/${text}.utf-8 "${content}")
+    set(wrap)
+    if(text STREQUAL "LICENSE.TXT")
+      set(wrap --wrap)
+    endif()
+    execute_process(
+      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/dos/make_dos_text.py ${wrap}
+              ${PROJECT_BINARY_DIR}/dos-texts/${text}.utf-8 ${PROJECT_BINARY_DIR}/dos-texts/${text}
       COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
-  install(FILES ${TARVEX_COM} ${PROJECT_BINARY_DIR}/LICENSE.TXT ${PROJECT_BINARY_DIR}/LIESMICH.TXT
-          DESTINATION TARVEX)
+
+  # The source tarball: the release's own (TARVEX_SOURCE_TARBALL, which tools/make_release.sh
+  # gives), else made from the commit checked out as the release makes it.
+  set(TARVEX_SOURCE_TARBALL "" CACHE FILEPATH
+      "The source tarball of the DOS archive (empty: made from the commit checked out)")
+  set(dos_sources ${PROJECT_BINARY_DIR}/dos-texts/SOURCES.TGZ)
+  if(TARVEX_SOURCE_TARBALL)
+    add_custom_command(OUTPUT ${dos_sources}
+      COMMAND ${CMAKE_COMMAND} -E copy ${TARVEX_SOURCE_TARBALL} ${dos_sources}
+      DEPENDS ${TARVEX_SOURCE_TARBALL} VERBATIM)
+    add_custom_target(dos_sources DEPENDS ${dos_sources})
+  else()
+    find_program(TARVEX_BASH bash REQUIRED)
+    # Made at every build of the archive: the commit checked out may have moved on.
+    add_custom_target(dos_sources
+      COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${tarvex_source_date_epoch}
+              ${TARVEX_BASH} ${PROJECT_SOURCE_DIR}/tools/make_source_tarball.sh ${dos_sources}
+      BYPRODUCTS ${dos_sources}
+      COMMENT "Making the source tarball of the commit checked out"
+      VERBATIM)
+  endif()
+
+  install(FILES ${PROJECT_BINARY_DIR}/dos-texts/TARVEX.LSM DESTINATION APPINFO)
+  install(FILES ${TARVEX_COM} DESTINATION BIN)
+  install(FILES ${PROJECT_BINARY_DIR}/dos-texts/LIESMICH.TXT
+                ${PROJECT_BINARY_DIR}/dos-texts/LICENSE.TXT
+                ${PROJECT_BINARY_DIR}/dos-texts/FASTFLT.TXT
+          DESTINATION DOC/TARVEX)
+  install(FILES ${dos_sources} DESTINATION SOURCE/TARVEX)
 
   # The archive packs what `cmake --install` installs.
   set(dos_zip_stage ${PROJECT_BINARY_DIR}/zip-stage)
-  tarvex_add_zip(${PROJECT_BINARY_DIR}/tarvex-${PROJECT_VERSION}-dos.zip ${dos_zip_stage}
-                 ${dos_zip_stage}
-    MEMBERS TARVEX/TARVEX.COM TARVEX/LICENSE.TXT TARVEX/LIESMICH.TXT
-    DEPENDS ${PROJECT_BINARY_DIR}/LICENSE.TXT ${PROJECT_BINARY_DIR}/LIESMICH.TXT)
+  tarvex_add_zip(${PROJECT_BINARY_DIR}/${TARVEX_DOS_ARCHIVE} ${dos_zip_stage} ${dos_zip_stage}
+    MEMBERS APPINFO/TARVEX.LSM BIN/TARVEX.COM DOC/TARVEX/LIESMICH.TXT DOC/TARVEX/LICENSE.TXT
+            DOC/TARVEX/FASTFLT.TXT SOURCE/TARVEX/SOURCES.TGZ
+    DEPENDS dos_sources ${dos_sources})
   return()
 endif()
 

@@ -1,7 +1,7 @@
 # The check of TARVEX.COM's size and of the room that its one 64 KiB segment leaves for the
 # stack: from the end of the program's data (symbol program_data_end of the linked program) to
-# the stack's top, 0xFFFE, where DOS puts it for a .COM program. Fails when the room falls under
-# MINIMUM bytes.
+# the stack's top, 0xFFFE, where the entry puts it (platform/dos/entry.cpp). Fails when the room
+# falls under MINIMUM bytes.
 # cmake -DPROGRAM=TARVEX.COM -DLINKED=tarvex.elf -DNM=nm -DMINIMUM=bytes -P dos_stack_room.cmake
 file(SIZE ${PROGRAM} program_size)
 execute_process(COMMAND ${NM} ${LINKED} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)

@@ -1,7 +1,8 @@
 # The time that the packages carry: SOURCE_DATE_EPOCH where the builder sets it, else the time of
 # the newest entry of debian/changelog, so that two builds of one tree give the same bytes. Also
 # checks that the newest entries of debian/changelog and NEWS, and the RPM spec, name the
-# project's version. Sets tarvex_source_date_epoch.
+# project's version. Sets tarvex_source_date_epoch, and tarvex_changelog_date, the newest
+# entry's day (YYYY-MM-DD).
 
 file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog tarvex_changelog_head LIMIT_COUNT 1)
 if(NOT tarvex_changelog_head MATCHES "^tarvex \\(${PROJECT_VERSION}\\) ")
@@ -36,29 +37,40 @@ function(tarvex_epoch_of year month day hour minute second result)
   set(${result} ${seconds} PARENT_SCOPE)
 endfunction()
 
+# The entry's trailer: " -- Maintainer <address>  Wed, 23 Dec 2026 12:00:00 +0000".
+file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog tarvex_changelog_trailer
+     REGEX "^ -- " LIMIT_COUNT 1)
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+string(JOIN "|" month_names ${months})
+if(NOT tarvex_changelog_trailer MATCHES
+   "  [A-Z][a-z][a-z], ([0-9]+) (${month_names}) ([0-9]+) ([0-9]+):([0-9]+):([0-9]+) ([+-])([0-9][0-9])([0-9][0-9])$")
+  message(FATAL_ERROR "debian/changelog: no date in \"${tarvex_changelog_trailer}\"")
+endif()
+set(changelog_day ${CMAKE_MATCH_1})
+set(changelog_month_name ${CMAKE_MATCH_2})
+set(changelog_year ${CMAKE_MATCH_3})
+set(changelog_hour ${CMAKE_MATCH_4})
+set(changelog_minute ${CMAKE_MATCH_5})
+set(changelog_second ${CMAKE_MATCH_6})
+set(changelog_offset_sign ${CMAKE_MATCH_7})
+math(EXPR changelog_offset_seconds "(${CMAKE_MATCH_8} * 60 + ${CMAKE_MATCH_9}) * 60")
+list(FIND months ${changelog_month_name} changelog_month_index)
+math(EXPR changelog_month "${changelog_month_index} + 1")
+# The entry's day as the entry writes it, YYYY-MM-DD (the DOS archive's TARVEX.LSM).
+string(REGEX REPLACE "^([0-9])$" "0\\1" changelog_month_digits "${changelog_month}")
+string(REGEX REPLACE "^([0-9])$" "0\\1" changelog_day_digits "${changelog_day}")
+set(tarvex_changelog_date "${changelog_year}-${changelog_month_digits}-${changelog_day_digits}")
+
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(tarvex_source_date_epoch $ENV{SOURCE_DATE_EPOCH})
 else()
-  # The entry's trailer: " -- Maintainer <address>  Wed, 23 Dec 2026 12:00:00 +0000".
-  file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog tarvex_changelog_trailer
-       REGEX "^ -- " LIMIT_COUNT 1)
-  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-  string(JOIN "|" month_names ${months})
-  if(NOT tarvex_changelog_trailer MATCHES
-     "  [A-Z][a-z][a-z], ([0-9]+) (${month_names}) ([0-9]+) ([0-9]+):([0-9]+):([0-9]+) ([+-])([0-9][0-9])([0-9][0-9])$")
-    message(FATAL_ERROR "debian/changelog: no date in \"${tarvex_changelog_trailer}\"")
-  endif()
-  set(offset_sign ${CMAKE_MATCH_7})
-  math(EXPR offset_seconds "(${CMAKE_MATCH_8} * 60 + ${CMAKE_MATCH_9}) * 60")
-  list(FIND months ${CMAKE_MATCH_2} month_index)
-  math(EXPR month "${month_index} + 1")
-  tarvex_epoch_of(${CMAKE_MATCH_3} ${month} ${CMAKE_MATCH_1}
-                  ${CMAKE_MATCH_4} ${CMAKE_MATCH_5} ${CMAKE_MATCH_6} local_seconds)
+  tarvex_epoch_of(${changelog_year} ${changelog_month} ${changelog_day} ${changelog_hour}
+                  ${changelog_minute} ${changelog_second} changelog_local_seconds)
   # A time written east of Greenwich (+) is that much later than the same time in UTC.
-  if(offset_sign STREQUAL "+")
-    math(EXPR tarvex_source_date_epoch "${local_seconds} - ${offset_seconds}")
+  if(changelog_offset_sign STREQUAL "+")
+    math(EXPR tarvex_source_date_epoch "${changelog_local_seconds} - ${changelog_offset_seconds}")
   else()
-    math(EXPR tarvex_source_date_epoch "${local_seconds} + ${offset_seconds}")
+    math(EXPR tarvex_source_date_epoch "${changelog_local_seconds} + ${changelog_offset_seconds}")
   endif()
 endif()
 message(STATUS "Time of the packages: ${tarvex_source_date_epoch} (SOURCE_DATE_EPOCH)")

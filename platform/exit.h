@@ -8,6 +8,9 @@ enum class exit_code : int {
   calculated = 0,           // the operator rows ran (refusals and the power's domain report too)
   usage = 1,                // the usage screen
   help = 2,                 // the help screen
+  processor_refused = 3,    // DOS: no 386 or later (platform/dos/entry.cpp)
+  coprocessor_refused = 4,  // DOS: no x87 that the program can use
+  memory_refused = 5,       // DOS: less than the 64 KiB segment free
   invalid_operation = 129,  // floating-point fault 01
   overflow = 132,           // floating-point fault 04
 };

@@ -21,7 +21,7 @@ namespace {
 constexpr unsigned char pattern = 0xA5;
 // Left alone below the stack pointer while the pattern is written: the probe's own frame.
 constexpr std::uint32_t own_frame = 64;
-// The stack's top as DOS sets it for a .COM program.
+// The stack's top, where the entry puts it (platform/dos/entry.cpp).
 constexpr std::uint32_t stack_top = 0xFFFE;
 // The lottery's block lies at the start of the room (platform/dos/memory.cpp).
 constexpr std::uint32_t blocks_room = 16;

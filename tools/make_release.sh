@@ -4,11 +4,12 @@
 #
 #   tools/make_release.sh OUTDIR
 #
-# Every part is built from the source tarball itself, unpacked in build/release-tree/ of this
-# checkout, so that what is released is what the tarball rebuilds, and nothing uncommitted or left
-# in a build folder reaches it. Every time in every part is the newest changelog entry's (or
-# SOURCE_DATE_EPOCH's), every tarball lists its members in name order with owner root and modes
-# that do not depend on the umask: two runs of one commit give the same bytes.
+# Every part is built from the source tarball itself (tools/make_source_tarball.sh), unpacked in
+# build/release-tree/ of this checkout, so that what is released is what the tarball rebuilds,
+# and nothing uncommitted or left in a build folder reaches it; the DOS archive holds the tarball
+# too. Every time in every part is the newest changelog entry's (or SOURCE_DATE_EPOCH's), every
+# tarball lists its members in name order with owner root and modes that do not depend on the
+# umask (tools/pack_tarball.sh): two runs of one commit give the same bytes.
 #
 # The static tarballs and the DOS archive are made where their presets (static-x86_64,
 # static-aarch64, dos) exist, and the script says which it left out. The jobs of every build:
@@ -40,12 +41,17 @@ version=$(git -C "$checkout" show HEAD:CMakeLists.txt | sed -n 's/^project(tarve
 source_name=tarvex-$version
 rm -rf "$work"
 mkdir -p "$work"
-git -C "$checkout" archive --format=tar --prefix="$source_name/" HEAD | tar -x -C "$work"
-tree=$work/$source_name
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$tree/debian/changelog" -STimestamp)}
-
 # The parts in the order SHA256SUMS lists them.
 parts=()
+
+# The source tarball first: every other part is built from it, unpacked.
+bash "$checkout/tools/make_source_tarball.sh" "$out/$source_name.tar.gz"
+parts+=("$source_name.tar.gz")
+# Unpacked with the time of now, as a checkout is: a changelog dated ahead would else date every
+# source ahead of what the build makes.
+tar -xzf "$out/$source_name.tar.gz" --touch -C "$work"
+tree=$work/$source_name
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$tree/debian/changelog" -STimestamp)}
 
 # Runs a build step with its output in a log of its own, shown whole when the step fails.
 logged() {
@@ -56,19 +62,15 @@ logged() {
   fi
 }
 
-# Packs the folder $1/$2 into the tarball $3: members in name order, owner and group root, the
-# modes of the umask 022, every time SOURCE_DATE_EPOCH, gzip without the name and time.
+# Packs the folder $1/$2 into the tarball $3 of the release (tools/pack_tarball.sh).
 pack() {
-  tar -C "$1" --sort=name --format=gnu --owner=0 --group=0 --numeric-owner \
-      --mtime="@$SOURCE_DATE_EPOCH" --mode=u+rw,go-w,a+rX -cf - "$2" | gzip -9 -n >"$out/$3"
+  bash "$checkout/tools/pack_tarball.sh" "$1" "$2" "$out/$3"
   parts+=("$3")
 }
 
 has_preset() {
   (cd "$tree" && cmake --list-presets=configure) | grep -qE "^  \"$1\"( |\$)"
 }
-
-pack "$work" "$source_name" "$source_name.tar.gz"
 
 # The static tarballs hold what the install target installs (program stripped, manual pages,
 # licence, read-me) under one folder, which unpacks into a prefix with --strip-components=1.
@@ -97,9 +99,11 @@ logged zip env -C "$tree" WINEDEBUG=-all cmake --workflow --preset zip
 cp "$tree/build/package-mingw64/$zip" "$out/"
 parts+=("$zip")
 
+# The DOS archive holds the source tarball itself; the build names the archive (8.3).
 if has_preset dos; then
-  dos=$source_name-dos.zip
-  logged dos env -C "$tree" cmake --workflow --preset dos-zip
+  logged dos env -C "$tree" cmake --preset dos -DTARVEX_SOURCE_TARBALL="$out/$source_name.tar.gz"
+  logged dos env -C "$tree" cmake --build --preset dos-zip
+  dos=$(cat "$tree/build/dos/dos_archive_name.txt")
   cp "$tree/build/dos/$dos" "$out/"
   parts+=("$dos")
 else

@@ -1,10 +1,10 @@
-// The start of the program on DOS: the entry at 0x100 of the .COM program, the zeroed data, the
-// x87 reset, and the argument vector from the program segment prefix, then main.
+// The start of the program on DOS, after the entry's checks (platform/dos/entry.cpp): the zeroed
+// data and the argument vector from the program segment prefix, then main.
 //
-// DOS starts a .COM program with every segment register on its program segment prefix and the
-// stack at the top of the segment. Argument 0 is the program's path from the end of its
-// environment block, as DOS run-times give it (empty where DOS gives none); the other arguments
-// are the words of the command tail (platform/dos/command_tail.h).
+// Every segment register is on the program segment prefix and the stack at the top of the
+// segment. Argument 0 is the program's path from the end of its environment block, as DOS
+// run-times give it (empty where DOS gives none); the other arguments are the words of the
+// command tail (platform/dos/command_tail.h).
 #include <cstdint>
 #include <cstring>
 
@@ -59,12 +59,18 @@ void copy_program_path(std::uint16_t environment) {
   }
 }
 
+// The zeroed data, four bytes a store (platform/dos/tarvex_com.ld aligns both ends): a byte a
+// store took a fifth of a short run.
+void zero_data() {
+  char* at = zeroed_data_start;
+  auto words = static_cast<std::uint32_t>(zeroed_data_end - zeroed_data_start) / 4;
+  __asm__ volatile("rep stosl" : "+D"(at), "+c"(words) : "a"(0) : "memory");
+}
+
 }  // namespace
 
 extern "C" [[noreturn]] void start_program() {
-  std::memset(zeroed_data_start, 0,
-              reinterpret_cast<std::uintptr_t>(zeroed_data_end) -
-                  reinterpret_cast<std::uintptr_t>(zeroed_data_start));
+  zero_data();
   const unsigned char* const prefix = program_segment_prefix;
   copy_program_path(static_cast<std::uint16_t>(prefix[environment_offset] |
                                                prefix[environment_offset + 1] << 8));
@@ -80,15 +86,3 @@ extern "C" [[noreturn]] void start_program() {
   argument_vector[count] = nullptr;
   end_run(static_cast<exit_code>(program_main(static_cast<int>(count), argument_vector, nullptr)));
 }
-
-// The entry: the string instructions count upwards, the x87 starts afresh, the stack pointer's
-// upper half is zero (the compiled code addresses the stack through all 32 bits).
-__asm__(
-    ".pushsection .text.entry, \"ax\", @progbits\n"
-    ".globl program_entry\n"
-    "program_entry:\n"
-    "  cld\n"
-    "  fninit\n"
-    "  movzwl %sp, %esp\n"
-    "  calll start_program\n"
-    ".popsection\n");

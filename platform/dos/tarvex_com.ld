@@ -15,9 +15,11 @@ SECTIONS {
   .init_array : { *(.init_array .init_array.* .ctors .ctors.*) }
   ASSERT(SIZEOF(.init_array) == 0, "static constructors are not run on DOS")
   program_file_end = .;
-  .bss (NOLOAD) : {
+  /* Both ends on four bytes: the start zeroes the data four bytes a store. */
+  .bss (NOLOAD) : ALIGN(4) {
     zeroed_data_start = .;
     *(.bss .bss.* COMMON)
+    . = ALIGN(4);
     zeroed_data_end = .;
   }
   . = ALIGN(8);

@@ -55,6 +55,13 @@ class DosRow:
     # A scripted clock: each date or time call of the program takes the next of these seconds
     # (the last stays), in place of the clock's readings
     script: list | None = None
+    # The program that runs in place of TARVEX.COM (a test build's name), or None
+    program: str | None = None
+    # The paragraphs of the block that the program is given below memory that another program
+    # owns (0: all that DOS has; a function: of the program's size), and whether that memory is
+    # freed when the program resizes its block
+    block: object = 0
+    grows: bool = False
 
 
 STEPPING = re.compile(r"@(.+) i(-?[0-9]+)\.0")
@@ -208,6 +215,33 @@ assert len(b" " + longest_operand + b" + 4") == TAIL_LIMIT
 
 JUNE_2040 = calendar.timegm((2040, 6, 1, 0, 0, 0))
 
+# The entry's refusals: one line on standard error and the check's own exit code.
+PROCESSOR_REFUSAL = "tarvex braucht einen 386 oder neueren Prozessor.\r\n".encode("cp437")
+COPROCESSOR_REFUSAL = "tarvex braucht einen mathematischen Koprozessor (x87).\r\n".encode("cp437")
+MEMORY_REFUSAL = "tarvex braucht 64 KB freien Speicher.\r\n".encode("cp437")
+# The test builds that refuse at a check after it has run (DOSBox is a 386 with an x87).
+REFUSING_AT_PROCESSOR = "REFUS386.COM"
+REFUSING_AT_COPROCESSOR = "REFUSX87.COM"
+# The program needs the 64 KiB segment: paragraphs from its program segment prefix on.
+SEGMENT = 0x1000
+
+
+def least_block(program_size: int) -> int:
+    """The fewest paragraphs that DOS starts the program in: its prefix, its file and the 256
+    bytes of stack that DOS asks of a .COM program."""
+    return (0x100 + program_size + 15) // 16 + 0x10
+
+
+def memory_row(name, block, stderr=MEMORY_REFUSAL, code=5, **fields):
+    """A run of 3 + 4 in a block of `block` paragraphs below memory that another program owns."""
+    return DosRow("DOS memory: " + name, b" 3 + 4", stderr=stderr, code=code, block=block,
+                  **fields)
+
+
+# A run after a memory row in all the memory DOS has: DOS's chain of blocks is whole.
+AFTER_MEMORY_ROW = DosRow("DOS memory: the next program runs", b" 3 + 4",
+                          stderr=after_rows("\t7.00"))
+
 DOS_ROWS = [
     # The console: both streams in the order they reach the screen, the letters in code page
     # 437, the cursor where the run leaves it.
@@ -261,4 +295,29 @@ DOS_ROWS = [
     raw("DOS tail: a backslash before a letter stays", b' 3 + 4\\', "7.00"),
     DosRow("DOS tail: a quoted operator with its blanks matches no row", b' 3 " + " 4',
            stderr=CLOSING),
+    # The entry's refusals: the line, the check's exit code, nothing on standard output; on the
+    # console the line alone.
+    DosRow("DOS refusal: the processor's check", b" 3 + 4", stderr=PROCESSOR_REFUSAL, code=3,
+           program=REFUSING_AT_PROCESSOR),
+    DosRow("DOS refusal: the coprocessor's check", b" 3 + 4", stderr=COPROCESSOR_REFUSAL, code=4,
+           program=REFUSING_AT_COPROCESSOR),
+    console("DOS refusal on the console: the coprocessor's line alone", ["/?"],
+            COPROCESSOR_REFUSAL, 4, program=REFUSING_AT_COPROCESSOR),
+    # The memory: a block below memory that another program owns. Short of the segment by a
+    # paragraph, or the least that DOS starts the program in (its data beyond it): refused, and
+    # DOS's blocks stay whole for the next program. The segment: every run, the draw's block and
+    # the deepest stack among them. Short of it with free memory after it: DOS grows the block.
+    memory_row("a paragraph short of the segment: refused", SEGMENT - 1),
+    AFTER_MEMORY_ROW,
+    memory_row("the least block that DOS starts it in: refused", least_block),
+    AFTER_MEMORY_ROW,
+    memory_row("the segment: runs", SEGMENT, after_rows("\t7.00"), 0),
+    DosRow("DOS memory: the segment: the draw", b" L",
+           stderr=after_rows(lotto_row(6, 8, 10, 21, 32, 44)), clock=(JUNE_2040, 0),
+           block=SEGMENT),
+    DosRow("DOS memory: the segment: the deepest stack",
+           b" 2.470328229206232720882845e-324 + 0", stderr=after_rows("\t0.00"), block=SEGMENT),
+    memory_row("a paragraph short, free memory after it: grown, runs", SEGMENT - 1,
+               after_rows("\t7.00"), 0, grows=True),
+    AFTER_MEMORY_ROW,
 ]

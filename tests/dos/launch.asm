@@ -5,13 +5,23 @@
 ; code to EXITS.BIN. COMMAND.COM cannot redirect handle 2, and DOSBox's clock runs on: hence this.
 ;
 ; A record: the command tail (length, text, CR: 128 bytes), then how standard output and
-; standard error go (a byte each: MODE_*), the number of clock readings (1 to 39), whether the
+; standard error go (a byte each: MODE_*), the number of clock readings (1 to 32), whether the
 ; clock is scripted (1) or not (0), the two paths (32 bytes each, ASCIIZ), the readings (8 bytes
 ; each: the year as a word, the day, the month, the day of the week, the minute, the hour, the
-; second). A console case leaves its screen (80x25 cells of text memory) and the cursor (column,
-; row) in the file of its first path. Each case appends four bytes to EXITS.BIN: the exit code,
-; how the program ended (AH=4Dh; 0xFF with the error in the first byte where it could not
-; start), how many times the program read the date and the time.
+; second), the program to run in place of the header's (ASCIIZ, empty for the header's), the
+; paragraphs of the block that the program is given (0: as DOS gives it) and whether the memory
+; after that block is freed when the program asks DOS to resize its block (1) or not (0). A
+; console case leaves its screen (80x25 cells of text memory) and the cursor (column, row) in
+; the file of its first path. Each case appends four bytes to EXITS.BIN: the exit code, how the
+; program ended (AH=4Dh; 0xFF with the error in the first byte where it could not start), how
+; many times the program read the date and the time.
+;
+; A block of N paragraphs: the launcher holds every free block but the largest, then takes from
+; the largest a small block for the copy of the environment that EXEC makes, one paragraph
+; after it, N paragraphs, a block after them and every paragraph left, and frees the small block
+; and the N paragraphs. EXEC puts the environment's copy in the first free block that holds it
+; and the program in the largest, the N paragraphs, below a block that the launcher owns; after
+; the run the launcher frees what it took.
         bits 16
         org 0x100
 
@@ -24,6 +34,12 @@ SCRIPTED        equ 131
 OUT_PATH        equ 132
 ERR_PATH        equ 164
 CLOCK           equ 196
+PROGRAM_NAME    equ 452
+BLOCK           equ 484
+GROWS           equ 486
+
+ENVIRONMENT_ROOM equ 0x40               ; paragraphs for the copy of the environment
+AFTER_ROOM      equ 0x100               ; paragraphs of the block after the program's
 
 MODE_FILE       equ 0   ; a new file at the path
 MODE_CLOSED     equ 1   ; no handle at all
@@ -119,6 +135,10 @@ redirect:
         mov dx, record + ERR_PATH
         call direct_handle
 
+        cmp word [record + BLOCK], 0
+        je .as_dos_gives
+        call arrange_block
+.as_dos_gives:
         mov byte [date_readings], 0
         mov byte [reading_state], 0
         mov byte [time_readings], 0
@@ -141,6 +161,10 @@ redirect:
         mov [saved_sp], sp
         mov ax, 0x4B00
         mov dx, program
+        cmp byte [record + PROGRAM_NAME], 0
+        je .header_program
+        mov dx, record + PROGRAM_NAME
+.header_program:
         mov bx, parameters
         int 0x21
         cli                             ; EXEC may leave any registers but CS and IP
@@ -170,6 +194,10 @@ restore:
         mov [result + 2], al
         mov al, [time_readings]
         mov [result + 3], al
+        cmp word [record + BLOCK], 0
+        je .no_blocks
+        call release_blocks
+.no_blocks:
 
         mov ah, 0x46                    ; the launcher's handles back
         mov bx, [saved_output]
@@ -282,7 +310,105 @@ direct_handle:
         int 0x21
         ret
 
-; The child's INT 21h: the date and the time from the record's readings, every other call to DOS.
+; Takes the memory around a free block of [record + BLOCK] paragraphs (see the top).
+arrange_block:
+        call take_largest               ; the largest, to be freed when the others are held
+        push ax
+        mov si, fragments
+.hold_fragment:
+        call take_largest
+        test ax, ax
+        jz .fragments_held
+        cmp si, fragments + 2 * MOST_FRAGMENTS
+        je fail
+        mov [si], ax
+        add si, 2
+        jmp .hold_fragment
+.fragments_held:
+        mov word [si], 0
+        pop ax
+        call release
+        mov bx, ENVIRONMENT_ROOM
+        call take
+        mov [environment_block], ax
+        mov bx, 1
+        call take
+        mov [separator_block], ax
+        mov bx, [record + BLOCK]
+        call take
+        mov [program_block], ax
+        mov bx, AFTER_ROOM
+        call take
+        mov [after_block], ax
+        mov ax, [program_block]         ; the block after must follow the program's at once
+        add ax, [record + BLOCK]
+        inc ax
+        cmp ax, [after_block]
+        jne fail
+        call take_largest               ; every paragraph left
+        mov [rest_block], ax
+        mov ax, [program_block]
+        call release
+        mov ax, [environment_block]
+        jmp release
+
+; Frees what arrange_block kept after the run (the block after the program's unless the
+; program's own resize had it freed already).
+release_blocks:
+        mov ax, [separator_block]
+        call release
+        mov ax, [after_block]
+        test ax, ax
+        jz .after_freed
+        call release
+.after_freed:
+        mov ax, [rest_block]
+        test ax, ax
+        jz .rest_freed
+        call release
+.rest_freed:
+        mov si, fragments
+.next_fragment:
+        mov ax, [si]
+        test ax, ax
+        jz .done
+        call release
+        add si, 2
+        jmp .next_fragment
+.done:
+        ret
+
+; Allocates the largest free block; AX its segment, 0 where no paragraph is free.
+take_largest:
+        mov ah, 0x48                    ; DOS refuses and answers how many paragraphs there are
+        mov bx, 0xFFFF
+        int 0x21
+        xor ax, ax
+        test bx, bx
+        jz .none
+        call take
+.none:
+        ret
+
+; Allocates BX paragraphs; AX the segment (stops the launcher where DOS refuses).
+take:
+        mov ah, 0x48
+        int 0x21
+        jc fail
+        ret
+
+; Frees the block at segment AX.
+release:
+        push es
+        mov es, ax
+        mov ah, 0x49
+        int 0x21
+        pop es
+        jc fail
+        ret
+
+; The child's INT 21h: the date and the time from the record's readings, a resize of its block
+; after the memory that follows is freed where the record says so, every other call to DOS.
 ; The program reads the clock as a date, a time and the date again (to see whether midnight came
 ; between): the date after a time belongs to the same reading, and the next date starts the next
 ; reading, until the last, which stays. A scripted clock instead answers each call, a date or a
@@ -292,7 +418,25 @@ int21_hook:
         je .date
         cmp ah, 0x2C
         je .time
+        cmp ah, 0x4A
+        je .resize
+.to_dos:
         jmp far [cs:old_int21]
+.resize:
+        cmp byte [cs:record + GROWS], 0
+        je .to_dos
+        cmp word [cs:after_block], 0
+        je .to_dos
+        push ax
+        push es
+        mov es, [cs:after_block]
+        mov ah, 0x49
+        pushf
+        call far [cs:old_int21]
+        pop es
+        pop ax
+        mov word [cs:after_block], 0    ; freed: not again after the run
+        jmp .to_dos
 .date:
         inc byte [cs:date_readings]
         cmp byte [cs:record + SCRIPTED], 0
@@ -348,6 +492,13 @@ parameters:     dw 0                    ; the environment: a copy of ours
 fcb:            times 37 db 0
                 align 2
 old_int21:      dd 0
+environment_block: dw 0
+separator_block: dw 0
+program_block:  dw 0
+after_block:    dw 0
+rest_block:     dw 0
+MOST_FRAGMENTS  equ 8
+fragments:      times MOST_FRAGMENTS + 1 dw 0
 saved_sp:       dw 0
 saved_output:   dw 0
 saved_error:    dw 0

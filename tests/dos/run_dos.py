@@ -5,7 +5,10 @@ DOSBox start through the launcher, comparing standard output, standard error and
 byte for byte, and the screen and the cursor of the console rows.
 
 usage: run_dos.py --program TARVEX.COM --launcher LAUNCH.COM --probe X87PROBE.COM
-                  --host-probe PROGRAM [--dosbox CMD] [-k SUBSTRING] [--probe-only] [-v]
+                  --host-probe PROGRAM [--test-build NAME.COM]... [--dosbox CMD] [-k SUBSTRING]
+                  [--probe-only] [-v]
+
+A test build (one that refuses at a check of its entry) runs the rows that name it.
 """
 import argparse
 import collections
@@ -13,6 +16,7 @@ import os
 import re
 import shlex
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -25,7 +29,9 @@ from dos_rows import CONSOLE, FILE, READ_ONLY  # noqa: E402
 
 RECORD = 512
 PATH_FIELD = 32
-MOST_READINGS = (RECORD - 196) // 8
+CLOCK = 196
+PROGRAM_NAME = 452
+MOST_READINGS = (PROGRAM_NAME - CLOCK) // 8
 SCREEN_BYTES = 80 * 25 * 2
 
 # DOSBox with its window and sound drivers that need no display and no sound card, every sound
@@ -79,7 +85,7 @@ def path_field(text: str) -> bytes:
     return data.ljust(PATH_FIELD, b"\0")
 
 
-def record_of(row, index: int) -> bytes:
+def record_of(row, index: int, program_size: int) -> bytes:
     tail = bytes([len(row.tail)]) + row.tail + b"\r"
     out_path = err_path = ""
     if row.out[0] == FILE:
@@ -100,6 +106,9 @@ def record_of(row, index: int) -> bytes:
     assert 1 <= count <= MOST_READINGS
     data = (tail.ljust(128, b"\0") + bytes([row.out[0], row.err[0], count, scripted])
             + path_field(out_path) + path_field(err_path) + readings)
+    block = row.block(program_size) if callable(row.block) else row.block
+    data = (data.ljust(PROGRAM_NAME, b"\0") + path_field(row.program or "")
+            + struct.pack("<HB", block, row.grows))
     return data.ljust(RECORD, b"\0")
 
 
@@ -214,6 +223,7 @@ def main():
     parser.add_argument("--launcher", required=True)
     parser.add_argument("--probe", required=True)
     parser.add_argument("--host-probe", required=True)
+    parser.add_argument("--test-build", action="append", default=[])
     parser.add_argument("--dosbox", default="dosbox")
     parser.add_argument("-k", dest="filter", default="")
     parser.add_argument("--probe-only", action="store_true")
@@ -221,17 +231,27 @@ def main():
     options = parser.parse_args()
 
     rows, left_out, table_size = dos_rows.table_rows()
-    rows = [row for row in rows + dos_rows.DOS_ROWS if options.filter in row.name]
+    test_builds = {Path(build).name: build for build in options.test_build}
+
+    def has_program(row):
+        return row.program is None or row.program in test_builds
+
+    without_build = [row for row in dos_rows.DOS_ROWS if not has_program(row)]
+    rows = [row for row in rows + dos_rows.DOS_ROWS
+            if options.filter in row.name and has_program(row)]
     with tempfile.TemporaryDirectory(prefix="tarvex-dos-") as folder:
         work = Path(folder)
         shutil.copy(options.probe, work / "X87PROBE.COM")
         commands = ["X87PROBE.COM"]
         if not options.probe_only:
             shutil.copy(options.program, work / "TARVEX.COM")
+            for name, build in test_builds.items():
+                shutil.copy(build, work / name)
             shutil.copy(options.launcher, work / "LAUNCH.COM")
             header = path_field(dos_rows.PROGRAM_PATH.decode("ascii")).ljust(RECORD, b"\0")
             (work / "CASES.BIN").write_bytes(header + b"".join(
-                record_of(row, i) for i, row in enumerate(rows, 1)))
+                record_of(row, i, Path(options.program).stat().st_size)
+                for i, row in enumerate(rows, 1)))
             for i, row in enumerate(rows, 1):
                 if READ_ONLY in (row.out[0], row.err[0]):
                     (work / ("R%04d.TXT" % i)).write_bytes(dos_rows.READ_ONLY_TEXT)
@@ -260,6 +280,8 @@ def main():
                 print("FAIL %s [%s]\n  %s" % (row.name, show(row.tail), "\n  ".join(problems)))
             else:
                 passed += 1
+    for row in without_build:
+        print("not run: %s (no --test-build %s)" % (row.name, row.program))
     reasons = collections.Counter(why for _, why in left_out)
     if options.verbose:
         for name, why in left_out:
@@ -268,7 +290,7 @@ def main():
           % (passed, failed, table_size - len(left_out), len(left_out)))
     for why, count in reasons.most_common():
         print("  %4d %s" % (count, why))
-    return 1 if failed or not passed else 0
+    return 1 if failed or not passed or (without_build and os.environ.get("CI")) else 0
 
 
 if __name__ == "__main__":
