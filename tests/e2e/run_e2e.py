@@ -7,7 +7,9 @@ stream modes are in streams.py, the clock routes in clocks.py, the emulators in 
 usage: run_e2e.py --binary PATH [--exec-without-arguments PATH] [--c-library-probe PATH]
                   [-k SUBSTRING] [--emulator CMD] [--clock-emulator CMD]
                   [--argument-zero-launcher PATH] [--valgrind] [--jobs N] [--slice I/K]
-                  [--real-clock]
+                  [--real-clock] [--build-kind KIND]...
+
+Under CI=true a skip that no kind of the build expects fails the run (skips.py).
 """
 import argparse
 import concurrent.futures
@@ -29,6 +31,7 @@ from emulators import (WINDOWS_COMMAND_LINE_LIMIT, WINDOWS_WHOLE_ARGUMENT, WINE_
                        WINE_START_ATTEMPTS, emulator_kind, windows_path, wine_failed_to_start)
 from streams import (DRAIN_DELAY, FULL_PIPE_CPU_SHARE, ONE_DEVICE, READ_BACK,  # noqa: E402
                      run_on_one_device, run_on_two_streams)
+import skips  # noqa: E402
 from table import Case, frozen, load_cases  # noqa: E402
 
 # The locale variables: a run gets only those its case names, since a terminal's bytes depend on
@@ -44,21 +47,20 @@ def skip_reason(c: Case, options):
     """Why this platform cannot run the case, or None."""
     kind = emulator_kind(options.emulator_words)
     if c.no_arguments and (kind or not options.exec_without_arguments):
-        return "no helper here starts the program with an empty argument vector"
+        return skips.EMPTY_VECTOR
     if not clock_frozen_here(options) and c.clock is not None and c.clock != frozen():
-        return "needs a clock of its own, which cannot be frozen %s" % (
-            "under wine" if kind == "wine" else "for this program (--real-clock)")
+        return skips.WINE_CLOCK if kind == "wine" else skips.REAL_CLOCK
     if kind == "wine" and c.stdout_to in ("terminal", "lone terminal"):
-        return "wine draws its console on the terminal (escape sequences, UTF-8), not the bytes"
+        return skips.WINE_CONSOLE
     if kind == "wine" and c.file_size_limit is not None:
-        return "Windows has no file-size limit (and wine itself writes files)"
+        return skips.WINDOWS_FILE_SIZE
     if kind == "wine" and c.stdout_to == "closed" and c.stderr_to == "closed":
-        return "wine does not pass on the exit code of a program whose two outputs are closed"
+        return skips.WINE_BOTH_CLOSED
     words = c.args + ([c.argv0] if c.argv0 is not None else [])
     if kind == "wine" and sum(len(as_bytes(a)) + 1 for a in words) > WINDOWS_COMMAND_LINE_LIMIT:
-        return "Windows passes a command line of at most 32,767 characters"
+        return skips.WINDOWS_COMMAND_LINE
     if kind == "wine" and c.argv0 is not None and not WINDOWS_WHOLE_ARGUMENT.fullmatch(c.argv0):
-        return "Windows splits the command line itself: this argument 0 does not arrive whole"
+        return skips.WINDOWS_ARGUMENT_ZERO
     for need in c.c_library:
         lacking = c_library_lacks(need, options)
         if lacking:
@@ -66,36 +68,35 @@ def skip_reason(c: Case, options):
     return None
 
 
-def shown_name(name) -> str:
-    return name if isinstance(name, str) else repr(name)
+# The probe's exit code where the C library has no such set or locale (c_library_probe.c).
+PROBE_LACKS = 3
 
 
 def c_library_lacks(need, options):
     """What the target's C library lacks of one need of a case, or None: ("charset", NAME),
-    ("locale", NAME, CHARSET) or ("no locale", NAME). Asked once for each need."""
+    ("locale", NAME, CHARSET) or ("no locale", NAME); a probe that failed says so. Asked once for
+    each need."""
     if need in options.c_library_answers:
         return options.c_library_answers[need]
     if not options.c_library_probe:
-        answer = "no probe of the C library here"
+        answer = skips.NO_PROBE
     else:
         question = "charset" if need[0] == "charset" else "locale"
         probe = subprocess.run(options.emulator_words + [options.c_library_probe, question, need[1]],
                                stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         said = probe.stdout.decode("ascii", "replace").strip()
-        if need[0] == "charset":
-            answer = None if probe.returncode == 0 else (
-                "the C library here has no conversion into %s" % need[1])
+        has = probe.returncode == 0
+        if probe.returncode not in (0, PROBE_LACKS):
+            answer = skips.probe_failed(question, need[1], probe.returncode, (
+                probe.stdout + probe.stderr).decode("utf-8", "replace").strip()[-400:])
+        elif need[0] == "charset":
+            answer = None if has else skips.no_conversion(need[1])
         elif need[0] == "no locale":
-            answer = None if probe.returncode != 0 else (
-                "the C library here takes the locale %s, as %s" % (shown_name(need[1]), said))
-        elif probe.returncode != 0:
-            # localedef reads the locale's source without its code set: ja_JP for ja_JP.eucjp.
-            source = re.sub(r"\.[^@]*", "", need[1])
-            answer = ("the C library here has no locale %s (localedef -i %s -f %s %s makes it)"
-                      % (need[1], source, need[2], need[1]))
+            answer = skips.takes_locale(need[1], said) if has else None
+        elif not has:
+            answer = skips.no_locale(need[1], need[2])
         else:
-            answer = None if said == need[2] else (
-                "the locale %s here is %s, not %s" % (need[1], said, need[2]))
+            answer = None if said == need[2] else skips.locale_is(need[1], said, need[2])
     options.c_library_answers[need] = answer
     return answer
 
@@ -268,6 +269,13 @@ def default_jobs(wine: bool) -> int:
 
 
 
+def build_kinds(options) -> list:
+    """The kinds of this build whose skips it expects (skips.py): what the runner sees, and what
+    the toolchain names."""
+    seen = [emulator_kind(options.emulator_words)] + (["real-clock"] if options.real_clock else [])
+    return [kind for kind in seen if kind] + options.named_kinds
+
+
 def options_of(arguments):
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
@@ -281,11 +289,13 @@ def options_of(arguments):
     parser.add_argument("--real-clock", action="store_true")
     parser.add_argument("--jobs", type=int, default=0)
     parser.add_argument("--slice", type=slice_of, default=(1, 1))
+    parser.add_argument("--build-kind", dest="named_kinds", action="append", default=[])
     options = parser.parse_args(arguments)
     options.emulator_words = shlex.split(options.emulator)
     options.clock_emulator_words = shlex.split(options.clock_emulator)
     options.readings_before_guest = readings_before_guest(options) if options.clock_emulator else 0
     options.c_library_answers = {}
+    options.build_kinds = build_kinds(options)
     if options.jobs <= 0:
         options.jobs = default_jobs(emulator_kind(options.emulator_words) == "wine")
     return options
@@ -300,8 +310,9 @@ def cases_of(options):
     return cases[index - 1::count]
 
 
-def report(cases, skipped, to_run, results) -> int:
-    """Prints each failure, each skipped case and the counts; the exit code."""
+def report(cases, skipped, to_run, results, options) -> int:
+    """Prints each failure, each skipped case and the counts; the exit code. Under CI=true a skip
+    that the build does not expect is a failure."""
     passed = failed = 0
     for c, problems in zip(to_run, results):
         if problems:
@@ -310,8 +321,15 @@ def report(cases, skipped, to_run, results) -> int:
             print("FAIL %s [%s]\n  %s" % (c.name, ", ".join(arguments), "\n  ".join(problems)))
         else:
             passed += 1
+    under_ci = os.environ.get("CI") == "true"
     for c, reason in skipped:
-        if reason is not None:
+        if reason is None:
+            continue
+        if under_ci and not skips.expected_by(reason, options.build_kinds):
+            failed += 1
+            print("FAIL %s: skipped, which this build (%s) does not expect under CI: %s"
+                  % (c.name, ", ".join(options.build_kinds) or "native", reason))
+        else:
             print("skipped %s: %s" % (c.name, reason))
     print("%d passed, %d failed, %d skipped" % (passed, failed, len(cases) - len(to_run)))
     return 1 if failed or not passed else 0
@@ -326,7 +344,7 @@ def main():
     # The runs are independent processes: start them side by side, report them in table order.
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
         results = list(pool.map(lambda c: checked_run(c, options), to_run))
-    return report(cases, skipped, to_run, results)
+    return report(cases, skipped, to_run, results, options)
 
 
 if __name__ == "__main__":
