@@ -5,7 +5,8 @@
 # tarvex_i386_launcher(OUT ROOT WHAT [PROGRAM]): sets OUT to the words that go before the program
 # (empty for the native way); ROOT is the folder of the i386 loader and libraries that qemu takes,
 # WHAT names the programs in the message, PROGRAM (if given) one that may be no i386 program at
-# all, which then runs as it is. Needs Python3_EXECUTABLE.
+# all, which then runs as it is. Where neither way is open, OUT_FAILURE says why and what to
+# install (else it is empty). Needs Python3_EXECUTABLE.
 function(tarvex_i386_launcher out root what)
   set(program_arguments)
   if(ARGC GREATER 3)
@@ -16,8 +17,11 @@ function(tarvex_i386_launcher out root what)
             --root ${root} ${program_arguments}
     OUTPUT_VARIABLE answer ERROR_VARIABLE failure RESULT_VARIABLE status
     OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
+  set(${out}_FAILURE "" PARENT_SCOPE)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what}: ${failure}")
+    set(${out} "" PARENT_SCOPE)
+    set(${out}_FAILURE "${what} cannot start: ${failure}" PARENT_SCOPE)
+    return()
   endif()
   string(FIND "${answer}" "\n" line_end)
   string(SUBSTRING "${answer}" 0 ${line_end} words)
