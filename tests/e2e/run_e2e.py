@@ -13,6 +13,7 @@ Under CI=true a skip that no kind of the build expects fails the run (skips.py).
 """
 import argparse
 import concurrent.futures
+import dataclasses
 import os
 import re
 import shlex
@@ -30,7 +31,7 @@ from clocks import (RUNNING_TIME_LINE, clock_frozen_here, clock_route, on_real_c
 from emulators import (WINDOWS_COMMAND_LINE_LIMIT, WINDOWS_WHOLE_ARGUMENT, WINE_JOBS,  # noqa: E402
                        WINE_START_ATTEMPTS, emulator_kind, windows_path, wine_failed_to_start)
 from streams import (DRAIN_DELAY, FULL_PIPE_CPU_SHARE, ONE_DEVICE, READ_BACK,  # noqa: E402
-                     run_on_one_device, run_on_two_streams)
+                     into_full_pipe, run_on_one_device, run_on_two_streams)
 import skips  # noqa: E402
 from table import Case, frozen, load_cases  # noqa: E402
 
@@ -216,10 +217,22 @@ def run_case_started(c: Case, options):
     return out, err, code, cpu
 
 
+def never_full(c: Case) -> Case:
+    """The same case into non-blocking pipes that are never full."""
+    def free(mode):
+        return "nonblocking" if mode == "nonblocking full" else mode
+    return dataclasses.replace(c, stdout_to=free(c.stdout_to), stderr_to=free(c.stderr_to))
+
+
 def checked_run(c: Case, options):
-    """The problems of one case, empty when it passed."""
+    """The problems of one case, empty when it passed. A run into a full pipe is measured against
+    the same run into a pipe that is never full."""
     if not options.valgrind:
-        return problems_of(c, options, *run_case_started(c, options))
+        out, err, code, cpu = run_case_started(c, options)
+        problems = problems_of(c, options, out, err, code)
+        if into_full_pipe(c) and cpu is not None:
+            problems += full_pipe_problems(cpu, run_case_started(never_full(c), options)[3])
+        return problems
     with tempfile.TemporaryFile() as log:
         out, err, code, _ = run_case(c, options, log.fileno())
         log.seek(0)
@@ -231,7 +244,19 @@ def checked_run(c: Case, options):
     return problems_of(c, options, out, err, code)
 
 
-def problems_of(c: Case, options, out, err, code, cpu=None):
+def full_pipe_problems(cpu: float, never_full_cpu: float):
+    """A run into a full pipe must sleep while its reader pauses: the processor time it takes
+    beyond the same run into a pipe never full stays a small share of the pause."""
+    extra = cpu - never_full_cpu
+    if extra < FULL_PIPE_CPU_SHARE * DRAIN_DELAY:
+        return []
+    return ["processor time into a full pipe: %.3f s, into a pipe never full: %.3f s; the %.3f s "
+            "more while the reader paused %.1f s is not below %.3f s: does the run poll instead "
+            "of sleep?" % (cpu, never_full_cpu, extra, DRAIN_DELAY,
+                           FULL_PIPE_CPU_SHARE * DRAIN_DELAY)]
+
+
+def problems_of(c: Case, options, out, err, code):
     if on_real_clock(c, options):
         # The real clock may pass a second during the run.
         err = RUNNING_TIME_LINE.sub(b"", err, count=1)
@@ -244,10 +269,6 @@ def problems_of(c: Case, options, out, err, code, cpu=None):
         problems.append("stderr\n    expected %s\n    got      %s" % (show(c.stderr), show(err)))
     if code != c.code:
         problems.append("exit code: expected %d, got %d" % (c.code, code))
-    if cpu is not None and cpu >= FULL_PIPE_CPU_SHARE * DRAIN_DELAY:
-        problems.append("processor time into a full pipe: %.3f s while the reader paused %.1f s "
-                        "(below %.3f s expected: does the run poll instead of sleep?)"
-                        % (cpu, DRAIN_DELAY, FULL_PIPE_CPU_SHARE * DRAIN_DELAY))
     return problems
 
 
