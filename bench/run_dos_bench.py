@@ -52,7 +52,7 @@ def captured_runs(options, work: Path, jobs, tails):
     header = run_dos.path_field("C:\\TARVEX.COM").ljust(run_dos.RECORD, b"\0")
     (work / "CASES.BIN").write_bytes(header + b"".join(
         run_dos.record_of(row, i, size) for i, row in enumerate(rows, 1)))
-    run_dos.run_dosbox(options, work, ["LAUNCH.COM"])
+    run_dos.run_in_dosbox(options, work, ["LAUNCH.COM"])
     exits = (work / "EXITS.BIN").read_bytes()
     if len(exits) != 4 * len(rows):
         sys.exit("the launcher ran %d of the %d jobs" % (len(exits) // 4, len(rows)))
@@ -90,7 +90,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--launcher", required=True)
-    parser.add_argument("--dosbox", default="dosbox")
+    parser.add_argument("--dosbox", default="")
     parser.add_argument("--nasm", default="nasm")
     parser.add_argument("--cycles", type=int, default=3000)
     parser.add_argument("--runs", type=int, default=20)
@@ -120,7 +120,7 @@ def main():
                 records.append(bench_record("TARVEX.COM", tail, runs))
                 records.append(bench_record(baseline, tail, runs))
         (work / "BENCH.BIN").write_bytes(b"".join(records))
-        run_dos.run_dosbox(options, work, ["config -set cpu core=normal",
+        run_dos.run_in_dosbox(options, work, ["config -set cpu core=normal",
                                            "config -set cpu cycles=fixed %d" % options.cycles,
                                            "DOSBENCH.COM"])
         times = (work / "TIMES.BIN").read_bytes() if (work / "TIMES.BIN").exists() else b""

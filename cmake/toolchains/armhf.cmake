@@ -8,3 +8,6 @@ set(CMAKE_SYSTEM_PROCESSOR armv7-a)
 set(tarvex_triple arm-linux-gnueabihf)
 set(tarvex_qemu qemu-arm)
 include(${CMAKE_CURRENT_LIST_DIR}/debian_cross.cmake)
+# No C library of the target's architecture beside the host's: qemu finds no conversion module
+# of it, so the terminal rows of the 8-bit and multibyte sets are expected to skip (tests/e2e/skips.py).
+set(TARVEX_E2E_BUILD_KINDS bare-cross-root)

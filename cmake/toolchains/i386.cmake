@@ -1,6 +1,8 @@
 # Linux i386: Debian's i686 cross compiler with its own defaults (-march=i686, no SSE: doubles and
-# floats on the x87, FLT_EVAL_METHOD 2); the programs run natively on an x86-64 host with the
-# i386 C library installed. time_t is 64 bits wide, as on every 32-bit target (CMakeLists.txt).
+# floats on the x87, FLT_EVAL_METHOD 2); the test programs run natively on an x86-64 host with the
+# i386 C library installed, or under qemu-i386 where its kernel runs no 32-bit program
+# (tests/CMakeLists.txt decides). time_t is 64 bits wide, as on every 32-bit target
+# (CMakeLists.txt).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 

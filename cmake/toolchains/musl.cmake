@@ -6,6 +6,9 @@
 # tarvex_qemu set runs under it; the end-to-end table freezes the clock with the host's clock
 # library preloaded into qemu (a static program takes no preloaded library itself).
 set(CMAKE_SYSTEM_NAME Linux)
+# musl has no locale data: the rows that expect a locale's own set are expected to skip
+# (tests/e2e/skips.py).
+set(TARVEX_E2E_BUILD_KINDS musl)
 
 set(CMAKE_C_COMPILER ${tarvex_triple}-gcc)
 set(CMAKE_CXX_COMPILER ${tarvex_triple}-g++)

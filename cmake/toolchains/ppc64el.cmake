@@ -7,6 +7,9 @@ set(CMAKE_SYSTEM_PROCESSOR ppc64le)
 set(tarvex_triple powerpc64le-linux-gnu)
 set(tarvex_qemu qemu-ppc64le)
 include(${CMAKE_CURRENT_LIST_DIR}/debian_cross.cmake)
+# No C library of the target's architecture beside the host's: qemu finds no conversion module
+# of it, so the terminal rows of the 8-bit and multibyte sets are expected to skip (tests/e2e/skips.py).
+set(TARVEX_E2E_BUILD_KINDS bare-cross-root)
 
 # The helpers behind long double come from the static gcc run time, so that the program needs
 # the C library alone.

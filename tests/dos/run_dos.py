@@ -8,11 +8,11 @@ usage: run_dos.py --program TARVEX.COM --launcher LAUNCH.COM --probe X87PROBE.CO
                   --host-probe PROGRAM [--test-build NAME.COM]... [--dosbox CMD] [-k SUBSTRING]
                   [--probe-only] [-v]
 
-A test build (one that refuses at a check of its entry) runs the rows that name it.
+A test build (one that refuses at a check of its entry) runs the rows that name it. CMD is the
+command that starts DOSBox (dosbox.py says how an i386 one starts, when it is not given).
 """
 import argparse
 import collections
-import os
 import re
 import shlex
 import shutil
@@ -25,6 +25,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 import dos_rows  # noqa: E402
+from dosbox import DosboxCannotStart, dosbox_command, run_dosbox  # noqa: E402
 from dos_rows import CONSOLE, FILE, READ_ONLY  # noqa: E402
 
 RECORD = 512
@@ -139,15 +140,13 @@ def show(data: bytes) -> str:
     return text if len(text) <= 400 else text[:200] + " ... " + text[-200:]
 
 
-def run_dosbox(options, work: Path, commands: list):
+def run_in_dosbox(options, work: Path, commands: list):
     config = work / "dosbox.conf"
     config.write_text(CONFIG.format(work=work, full=work / "full.img",
                                     nearly_full=work / "nearly.img",
                                     commands="\n".join(commands)))
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=str(work))
-    run = subprocess.run(shlex.split(options.dosbox) + ["-conf", str(config), "-noconsole"],
-                         env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
-    return run
+    command = shlex.split(options.dosbox) if options.dosbox else dosbox_command()
+    return run_dosbox(command, config, work, timeout=600)
 
 
 def probe_problem(options, work: Path, run):
@@ -224,7 +223,7 @@ def main():
     parser.add_argument("--probe", required=True)
     parser.add_argument("--host-probe", required=True)
     parser.add_argument("--test-build", action="append", default=[])
-    parser.add_argument("--dosbox", default="dosbox")
+    parser.add_argument("--dosbox", default="")
     parser.add_argument("-k", dest="filter", default="")
     parser.add_argument("--probe-only", action="store_true")
     parser.add_argument("-v", dest="verbose", action="store_true")
@@ -258,7 +257,11 @@ def main():
             commands.append("LAUNCH.COM")
         disk_image(work / "full.img", 0)
         disk_image(work / "nearly.img", dos_rows.NEARLY_FULL_ROOM)
-        run = run_dosbox(options, work, commands)
+        try:
+            run = run_in_dosbox(options, work, commands)
+        except DosboxCannotStart as why:
+            print("FAIL %s" % why)
+            return 1
         problem = probe_problem(options, work, run)
         if problem:
             print("x87 probe: %s\nThe DOS rows are not run." % problem)

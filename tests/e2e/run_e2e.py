@@ -7,11 +7,14 @@ stream modes are in streams.py, the clock routes in clocks.py, the emulators in 
 usage: run_e2e.py --binary PATH [--exec-without-arguments PATH] [--c-library-probe PATH]
                   [-k SUBSTRING] [--emulator CMD] [--clock-emulator CMD]
                   [--argument-zero-launcher PATH] [--valgrind] [--jobs N] [--slice I/K]
-                  [--real-clock] [--host-locales]
+                  [--real-clock] [--host-locales] [--build-kind KIND]...
+
+Under CI=true a skip that no kind of the build expects fails the run (skips.py).
 """
 import argparse
 import concurrent.futures
 import ctypes
+import dataclasses
 import locale
 import os
 import re
@@ -30,7 +33,8 @@ from clocks import (RUNNING_TIME_LINE, clock_frozen_here, clock_route, on_real_c
 from emulators import (WINDOWS_COMMAND_LINE_LIMIT, WINDOWS_WHOLE_ARGUMENT, WINE_JOBS,  # noqa: E402
                        WINE_START_ATTEMPTS, emulator_kind, windows_path, wine_failed_to_start)
 from streams import (DRAIN_DELAY, FULL_PIPE_CPU_SHARE, ONE_DEVICE, READ_BACK,  # noqa: E402
-                     run_on_one_device, run_on_two_streams)
+                     into_full_pipe, run_on_one_device, run_on_two_streams)
+import skips  # noqa: E402
 from table import Case, frozen, load_cases  # noqa: E402
 
 # The locale variables: a run gets only those its case names, since a terminal's bytes depend on
@@ -46,21 +50,20 @@ def skip_reason(c: Case, options):
     """Why this platform cannot run the case, or None."""
     kind = emulator_kind(options.emulator_words)
     if c.no_arguments and (kind or not options.exec_without_arguments):
-        return "no helper here starts the program with an empty argument vector"
+        return skips.EMPTY_VECTOR
     if not clock_frozen_here(options) and c.clock is not None and c.clock != frozen():
-        return "needs a clock of its own, which cannot be frozen %s" % (
-            "under wine" if kind == "wine" else "for this program (--real-clock)")
+        return skips.WINE_CLOCK if kind == "wine" else skips.REAL_CLOCK
     if kind == "wine" and c.stdout_to in ("terminal", "lone terminal"):
-        return "wine draws its console on the terminal (escape sequences, UTF-8), not the bytes"
+        return skips.WINE_CONSOLE
     if kind == "wine" and c.file_size_limit is not None:
-        return "Windows has no file-size limit (and wine itself writes files)"
+        return skips.WINDOWS_FILE_SIZE
     if kind == "wine" and c.stdout_to == "closed" and c.stderr_to == "closed":
-        return "wine does not pass on the exit code of a program whose two outputs are closed"
+        return skips.WINE_BOTH_CLOSED
     words = c.args + ([c.argv0] if c.argv0 is not None else [])
     if kind == "wine" and sum(len(as_bytes(a)) + 1 for a in words) > WINDOWS_COMMAND_LINE_LIMIT:
-        return "Windows passes a command line of at most 32,767 characters"
+        return skips.WINDOWS_COMMAND_LINE
     if kind == "wine" and c.argv0 is not None and not WINDOWS_WHOLE_ARGUMENT.fullmatch(c.argv0):
-        return "Windows splits the command line itself: this argument 0 does not arrive whole"
+        return skips.WINDOWS_ARGUMENT_ZERO
     for need in c.c_library:
         lacking = c_library_lacks(need, options)
         if lacking:
@@ -68,13 +71,13 @@ def skip_reason(c: Case, options):
     return None
 
 
-def shown_name(name) -> str:
-    return name if isinstance(name, str) else repr(name)
+# The probe's exit code where the C library has no such set or locale (c_library_probe.c).
+PROBE_LACKS = 3
 
 
 def host_locale_charset(name):
     """(exit code, the character set) as the probe gives them, from the host's own C library:
-    the set that the named locale's data names, exit code 1 where the host has no such locale."""
+    the set that the named locale's data names, PROBE_LACKS where the host has no such locale."""
     c = ctypes.CDLL(None)
     c.newlocale.restype = ctypes.c_void_p
     c.newlocale.argtypes = [ctypes.c_int, ctypes.c_char_p, ctypes.c_void_p]
@@ -83,7 +86,7 @@ def host_locale_charset(name):
     c.freelocale.argtypes = [ctypes.c_void_p]
     handle = c.newlocale(1 << locale.LC_CTYPE, as_bytes(name), None)
     if not handle:
-        return 1, b""
+        return PROBE_LACKS, b""
     charset = c.nl_langinfo_l(locale.CODESET, handle)
     c.freelocale(handle)
     return 0, charset
@@ -92,50 +95,46 @@ def host_locale_charset(name):
 def c_library_lacks(need, options):
     """What the target's C library lacks of one need of a case, or None: ("charset", NAME),
     ("locale", NAME, CHARSET), ("no locale", NAME), ("glyph", NAME, TEXT) or ("no glyph", NAME,
-    TEXT). Asked once for each need. A program that
-    reads the host's compiled locales itself (--host-locales: a static one against musl) has a
-    locale where the host's C library has it."""
+    TEXT); a probe that failed says so. Asked once for each need. A program that reads the
+    host's compiled locales itself (--host-locales: a static one against musl) has a locale
+    where the host's C library has it."""
     if need in options.c_library_answers:
         return options.c_library_answers[need]
+    if need[0] == "charset":
+        question = ["charset", need[1]]
+    elif need[0] in ("glyph", "no glyph"):
+        question = ["convert", need[1], need[2]]
+    else:
+        question = ["locale", need[1]]
     if need[0] in ("locale", "no locale") and options.host_locales:
         code, charset = host_locale_charset(need[1])
         probe = subprocess.CompletedProcess([], code, charset, b"")
-    elif not options.c_library_probe:
-        probe = None
-    else:
-        if need[0] == "charset":
-            question = ["charset", need[1]]
-        elif need[0] in ("glyph", "no glyph"):
-            question = ["convert", need[1], need[2]]
-        else:
-            question = ["locale", need[1]]
+    elif options.c_library_probe:
         probe = subprocess.run(options.emulator_words + [options.c_library_probe]
                                + [as_bytes(word) for word in question],
                                stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+    else:
+        probe = None
     if probe is None:
-        answer = "no probe of the C library here"
+        answer = skips.NO_PROBE
     else:
         said = probe.stdout.decode("ascii", "replace").strip()
-        if need[0] == "charset":
-            answer = None if probe.returncode == 0 else (
-                "the C library here has no conversion into %s" % need[1])
+        has = probe.returncode == 0
+        if probe.returncode not in (0, PROBE_LACKS):
+            answer = skips.probe_failed(question[0], need[1], probe.returncode, (
+                probe.stdout + probe.stderr).decode("utf-8", "replace").strip()[-400:])
+        elif need[0] == "charset":
+            answer = None if has else skips.no_conversion(need[1])
         elif need[0] == "glyph":
-            answer = None if probe.returncode == 0 else (
-                "the C library here does not convert %s into %s" % (need[2], need[1]))
+            answer = None if has else skips.no_glyph(need[1], need[2])
         elif need[0] == "no glyph":
-            answer = None if probe.returncode != 0 else (
-                "the C library here converts %s into %s" % (need[2], need[1]))
+            answer = skips.converts_glyph(need[1], need[2]) if has else None
         elif need[0] == "no locale":
-            answer = None if probe.returncode != 0 else (
-                "the C library here takes the locale %s, as %s" % (shown_name(need[1]), said))
-        elif probe.returncode != 0:
-            # localedef reads the locale's source without its code set: ja_JP for ja_JP.eucjp.
-            source = re.sub(r"\.[^@]*", "", need[1])
-            answer = ("the C library here has no locale %s (localedef -i %s -f %s %s makes it)"
-                      % (need[1], source, need[2], need[1]))
+            answer = skips.takes_locale(need[1], said) if has else None
+        elif not has:
+            answer = skips.no_locale(need[1], need[2])
         else:
-            answer = None if said == need[2] else (
-                "the locale %s here is %s, not %s" % (need[1], said, need[2]))
+            answer = None if said == need[2] else skips.locale_is(need[1], said, need[2])
     options.c_library_answers[need] = answer
     return answer
 
@@ -255,10 +254,22 @@ def run_case_started(c: Case, options):
     return out, err, code, cpu
 
 
+def never_full(c: Case) -> Case:
+    """The same case into non-blocking pipes that are never full."""
+    def free(mode):
+        return "nonblocking" if mode == "nonblocking full" else mode
+    return dataclasses.replace(c, stdout_to=free(c.stdout_to), stderr_to=free(c.stderr_to))
+
+
 def checked_run(c: Case, options):
-    """The problems of one case, empty when it passed."""
+    """The problems of one case, empty when it passed. A run into a full pipe is measured against
+    the same run into a pipe that is never full."""
     if not options.valgrind:
-        return problems_of(c, options, *run_case_started(c, options))
+        out, err, code, cpu = run_case_started(c, options)
+        problems = problems_of(c, options, out, err, code)
+        if into_full_pipe(c) and cpu is not None:
+            problems += full_pipe_problems(cpu, run_case_started(never_full(c), options)[3])
+        return problems
     with tempfile.TemporaryFile() as log:
         out, err, code, _ = run_case(c, options, log.fileno())
         log.seek(0)
@@ -270,7 +281,19 @@ def checked_run(c: Case, options):
     return problems_of(c, options, out, err, code)
 
 
-def problems_of(c: Case, options, out, err, code, cpu=None):
+def full_pipe_problems(cpu: float, never_full_cpu: float):
+    """A run into a full pipe must sleep while its reader pauses: the processor time it takes
+    beyond the same run into a pipe never full stays a small share of the pause."""
+    extra = cpu - never_full_cpu
+    if extra < FULL_PIPE_CPU_SHARE * DRAIN_DELAY:
+        return []
+    return ["processor time into a full pipe: %.3f s, into a pipe never full: %.3f s; the %.3f s "
+            "more while the reader paused %.1f s is not below %.3f s: does the run poll instead "
+            "of sleep?" % (cpu, never_full_cpu, extra, DRAIN_DELAY,
+                           FULL_PIPE_CPU_SHARE * DRAIN_DELAY)]
+
+
+def problems_of(c: Case, options, out, err, code):
     if on_real_clock(c, options):
         # The real clock may pass a second during the run.
         err = RUNNING_TIME_LINE.sub(b"", err, count=1)
@@ -283,10 +306,6 @@ def problems_of(c: Case, options, out, err, code, cpu=None):
         problems.append("stderr\n    expected %s\n    got      %s" % (show(c.stderr), show(err)))
     if code != c.code:
         problems.append("exit code: expected %d, got %d" % (c.code, code))
-    if cpu is not None and cpu >= FULL_PIPE_CPU_SHARE * DRAIN_DELAY:
-        problems.append("processor time into a full pipe: %.3f s while the reader paused %.1f s "
-                        "(below %.3f s expected: does the run poll instead of sleep?)"
-                        % (cpu, DRAIN_DELAY, FULL_PIPE_CPU_SHARE * DRAIN_DELAY))
     return problems
 
 
@@ -308,6 +327,14 @@ def default_jobs(wine: bool) -> int:
 
 
 
+def build_kinds(options) -> list:
+    """The kinds of this build whose skips it expects (skips.py): what the runner sees, and what
+    the toolchain names."""
+    seen = [emulator_kind(options.emulator_words)] + (["real-clock"] if options.real_clock else [])
+    kinds = [kind for kind in seen if kind] + options.named_kinds
+    return kinds + ([] if "musl" in kinds or "wine" in kinds else ["glibc"])
+
+
 def options_of(arguments):
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
@@ -322,11 +349,13 @@ def options_of(arguments):
     parser.add_argument("--host-locales", action="store_true")
     parser.add_argument("--jobs", type=int, default=0)
     parser.add_argument("--slice", type=slice_of, default=(1, 1))
+    parser.add_argument("--build-kind", dest="named_kinds", action="append", default=[])
     options = parser.parse_args(arguments)
     options.emulator_words = shlex.split(options.emulator)
     options.clock_emulator_words = shlex.split(options.clock_emulator)
     options.readings_before_guest = readings_before_guest(options) if options.clock_emulator else 0
     options.c_library_answers = {}
+    options.build_kinds = build_kinds(options)
     if options.jobs <= 0:
         options.jobs = default_jobs(emulator_kind(options.emulator_words) == "wine")
     return options
@@ -341,8 +370,9 @@ def cases_of(options):
     return cases[index - 1::count]
 
 
-def report(cases, skipped, to_run, results) -> int:
-    """Prints each failure, each skipped case and the counts; the exit code."""
+def report(cases, skipped, to_run, results, options) -> int:
+    """Prints each failure, each skipped case and the counts; the exit code. Under CI=true a skip
+    that the build does not expect is a failure."""
     passed = failed = 0
     for c, problems in zip(to_run, results):
         if problems:
@@ -351,8 +381,15 @@ def report(cases, skipped, to_run, results) -> int:
             print("FAIL %s [%s]\n  %s" % (c.name, ", ".join(arguments), "\n  ".join(problems)))
         else:
             passed += 1
+    under_ci = os.environ.get("CI") == "true"
     for c, reason in skipped:
-        if reason is not None:
+        if reason is None:
+            continue
+        if under_ci and not skips.expected_by(reason, options.build_kinds):
+            failed += 1
+            print("FAIL %s: skipped, which this build (%s) does not expect under CI: %s"
+                  % (c.name, ", ".join(options.build_kinds) or "native", reason))
+        else:
             print("skipped %s: %s" % (c.name, reason))
     print("%d passed, %d failed, %d skipped" % (passed, failed, len(cases) - len(to_run)))
     return 1 if failed or not passed else 0
@@ -367,7 +404,7 @@ def main():
     # The runs are independent processes: start them side by side, report them in table order.
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
         results = list(pool.map(lambda c: checked_run(c, options), to_run))
-    return report(cases, skipped, to_run, results)
+    return report(cases, skipped, to_run, results, options)
 
 
 if __name__ == "__main__":

@@ -22,8 +22,10 @@ ONE_DEVICE = ("terminal", "together", "lone terminal")
 # the pipe instead of sleeping.
 DRAIN_DELAY = 1.0
 
-# The processor time a run into a full pipe may take, as a share of the reader's pause: a run that
-# sleeps in its wait takes far less, under qemu or wine too (their start-up included).
+# The processor time that a run into a full pipe may take beyond the same run into a pipe that is
+# never full, as a share of the reader's pause: a run that sleeps in its wait takes next to
+# nothing more, one that polls about the whole pause. Measured against itself, so that an
+# emulator's own start-up (a quarter of a second under qemu) or a slow machine is no part of it.
 FULL_PIPE_CPU_SHARE = 0.25
 
 
@@ -39,6 +41,10 @@ class Connections:
 
 def into_full_pipe(c) -> bool:
     return "nonblocking full" in (c.stdout_to, c.stderr_to)
+
+
+def into_nonblocking_pipe(c) -> bool:
+    return bool({"nonblocking", "nonblocking full"} & {c.stdout_to, c.stderr_to})
 
 
 def to_pipe(k: Connections, name: str, fd: int):
@@ -174,9 +180,9 @@ def wait_counting_cpu(process, timeout: float):
 
 def received_bytes(c, k: Connections, process, count_cpu: bool):
     """Both streams' bytes once the program ended, and its processor time where it wrote into a
-    full pipe (else None): (stdout, stderr, cpu)."""
+    non-blocking pipe, full or not (else None): (stdout, stderr, cpu)."""
     cpu = None
-    if into_full_pipe(c) and count_cpu:
+    if into_nonblocking_pipe(c) and count_cpu:
         data, cpu = wait_counting_cpu(process, timeout=120)
         out, err = (data, None) if process.stdout is not None else (None, data)
     else:

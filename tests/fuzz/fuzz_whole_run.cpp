@@ -352,14 +352,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (is(2, "!")) {
     const int count = parse_count(at(1));
     if (!e.take(count > 22 ? std::string("\t Fakult\x84t nur bis einschlie\xE1lich 22 !")
-                           : "\t" + factorial_text(count < 0 ? 0 : count))) {
+                           : std::string("\t").append(factorial_text(count < 0 ? 0 : count)))) {
       fail(input, "not the factorial");
     }
   }
   if (is(2, "f")) {
     const int count = parse_count(at(1));
     if (!e.take(count > 30 ? std::string("\t Fibunacci-Zahlen nur bis einschlie\xE1lich 30 !")
-                           : "\t" + fibonacci_text(count < 0 ? 0 : count))) {
+                           : std::string("\t").append(fibonacci_text(count < 0 ? 0 : count)))) {
       fail(input, "not the Fibonacci number");
     }
   }

@@ -178,8 +178,26 @@ struct reference_console {
   }
 };
 
-// Pieces of every length up to more than a buffer, with line feeds anywhere (the buffer's edge
-// and a word's last byte too), as the reference writes them.
+// A byte of a random text: any of the 256, with those weighted that a search for line feeds a
+// word at a time can take for one: the line feed itself, CR and VT beside it, 0x8A (a line feed
+// with the top bit set) and every upper byte, whose top bit a borrow across bytes could mark.
+char drawn_byte(std::mt19937& random) {
+  constexpr unsigned char near_line_feed[] = {'\r', '\v', 0x8A};
+  switch (random() % 8) {
+    case 0:
+      return '\n';
+    case 1:
+      return static_cast<char>(near_line_feed[random() % 3]);
+    case 2:
+    case 3:
+      return static_cast<char>(0x80 + random() % 0x80);
+    default:
+      return static_cast<char>(random() % 0x100);
+  }
+}
+
+// Pieces of every length up to more than a buffer, of every byte, with line feeds anywhere (the
+// buffer's edge and a word's last byte too), as the reference writes them.
 TEST(Console, AsTheReferenceOneByteAtATime) {
   std::mt19937 random(20261231);
   for (int round = 0; round < 600; ++round) {
@@ -190,7 +208,7 @@ TEST(Console, AsTheReferenceOneByteAtATime) {
     for (int piece = 0; piece < pieces; ++piece) {
       // Short pieces too, whose last word meets the buffer's edge.
       std::string text(random() % 3 == 0 ? 8 + random() % 8 : random() % 700, 'a');
-      for (char& c : text) c = random() % 9 == 0 ? '\n' : static_cast<char>('a' + random() % 26);
+      for (char& c : text) c = drawn_byte(random);
       console_put(err, {text.data(), text.size()});
       reference.put(text);
       if (random() % 2 == 0) {
