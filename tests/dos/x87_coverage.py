@@ -3,7 +3,8 @@
 instruction forms that the program's disassembly contains (a form the program gains fails here
 until the probe covers it; one it drops, until the probe drops it), and the program reads the
 status word only as the probe compares it: through FNSTSW AX and SAHF, into jumps and sets that
-test the bits of STATUS_BITS_READ alone.
+test the bits of STATUS_BITS_READ alone, or, as the entry asks whether an x87 answers, its low
+byte right after FNINIT by TEST AL,AL (the probe's FNINIT_STATUS_BITS_READ).
 
 usage: x87_coverage.py --program tarvex.elf --probe x87_probe_host --probe-source x87_probe.inc
                        [--objdump OBJDUMP]
@@ -51,9 +52,21 @@ def x87_forms(instructions) -> set:
     return {x87_form(i) for i in instructions if is_x87(i)}
 
 
+# The entry's test of the status word that FNINIT leaves: its low byte, zero where an x87 answers.
+PRESENCE_TEST = ("test", "al,al")
+PRESENCE_BITS = 0x00FF
+
+
+def follows_fninit(instructions, index) -> bool:
+    """Whether the x87 instruction before the one at index is FNINIT."""
+    before = [i for i in instructions[:index] if is_x87(i)]
+    return bool(before) and before[-1].mnemonic == "fninit"
+
+
 def status_reads(instructions):
-    """(the status word's bits that the program reads, its reads that the probe cannot follow)."""
-    bits, strange = 0, []
+    """(the status word's bits that the program reads through SAHF, those that it reads right
+    after FNINIT, its reads that the probe cannot follow)."""
+    bits, after_fninit, strange = 0, 0, []
     for index, instruction in enumerate(instructions):
         shown = "%x %s %s (%s)" % (instruction.address, instruction.mnemonic,
                                   instruction.operands, instruction.function)
@@ -63,7 +76,10 @@ def status_reads(instructions):
                 continue
             after = [i for i in instructions[index + 1:index + 8]
                      if not is_x87(i) and not CONDITIONAL.match(i.mnemonic)]
-            if not after or after[0].mnemonic != "sahf":
+            if (after and (after[0].mnemonic, after[0].operands) == PRESENCE_TEST
+                    and follows_fninit(instructions, index)):
+                after_fninit |= PRESENCE_BITS
+            elif not after or after[0].mnemonic != "sahf":
                 strange.append(shown + ": AX read by %s, not by SAHF" % (
                     after[0].mnemonic if after else "nothing in sight"))
         elif instruction.mnemonic == "sahf":
@@ -76,11 +92,11 @@ def status_reads(instructions):
                     bits |= sum(STATUS_BIT_OF_FLAG.get(flag, 0) for flag in flags)
                 elif not (is_x87(later) or later.mnemonic == "mov"):
                     break
-    return bits, strange
+    return bits, after_fninit, strange
 
 
-def probe_status_bits(source: Path) -> int:
-    found = re.search(r"^STATUS_BITS_READ equ (0x[0-9A-Fa-f]+)", source.read_text(), re.M)
+def probe_status_bits(source: Path, name: str) -> int:
+    found = re.search(r"^%s equ (0x[0-9A-Fa-f]+)" % name, source.read_text(), re.M)
     return int(found.group(1), 16)
 
 
@@ -101,16 +117,20 @@ def main():
     for form in sorted(probe_forms - program_forms):
         problems.append("the x87 probe runs %s, which TARVEX.COM does not contain: drop it from "
                         "tests/dos/x87_probe.inc" % form)
-    read, strange = status_reads(program)
+    read, read_after_fninit, strange = status_reads(program)
     problems += ["TARVEX.COM reads the status word where the probe does not look: " + s
                  for s in strange]
-    compared = probe_status_bits(Path(options.probe_source))
-    if read != compared:
-        problems.append("TARVEX.COM reads the status word's bits %#06x, the probe compares %#06x "
-                        "(STATUS_BITS_READ in tests/dos/x87_probe.inc)" % (read, compared))
+    for name, bits, where in [("STATUS_BITS_READ", read, "through SAHF"),
+                              ("FNINIT_STATUS_BITS_READ", read_after_fninit, "after FNINIT")]:
+        compared = probe_status_bits(Path(options.probe_source), name)
+        if bits != compared:
+            problems.append("TARVEX.COM reads the status word's bits %#06x %s, the probe "
+                            "compares %#06x (%s in tests/dos/x87_probe.inc)"
+                            % (bits, where, compared, name))
     print("TARVEX.COM's %d x87 instruction forms: %s" % (len(program_forms),
                                                          ", ".join(sorted(program_forms))))
-    print("the status word's bits it reads (through SAHF): %#06x" % read)
+    print("the status word's bits it reads: %#06x through SAHF, %#06x after FNINIT"
+          % (read, read_after_fninit))
     for problem in problems:
         print("FAIL " + problem)
     return 1 if problems else 0
