@@ -20,7 +20,9 @@ shows it. A block with lines that begin with "$ " is a script: those lines run i
 the other, in an empty folder, with tarvex on the PATH (argument 0 "tarvex"), and the block's
 other lines are what the terminal shows, standard output and standard error together, line by
 line. A block after the comment '.\\" not run: REASON' is left out. In the README, a block
-indented by four blanks with lines that begin with "$ " is a script in the same way.
+indented by four blanks with lines that begin with "$ " is a script in the same way, and one whose
+every line begins with "tarvex " holds calls in the same way. Every line of a README reads on an
+80-column terminal: none is wider, apart from a table's rows (which begin with "|").
 """
 import argparse
 import glob
@@ -242,6 +244,29 @@ def readme_scripts(readme: str):
         block = []
 
 
+def readme_calls(readme: str):
+    """Yields (first line number, lines) for each README block of four-blank indented lines
+    whose every line is a call ("tarvex ..." and its output)."""
+    block, start = [], 0
+    for number, line in enumerate(readme.splitlines() + [""], 1):
+        if line.startswith("    "):
+            if not block:
+                start = number
+            block.append(line[4:])
+            continue
+        if block and all(entry.startswith("tarvex ") for entry in block):
+            yield start, block
+        block = []
+
+
+def readme_width(readme_path: str, readme: str):
+    """The lines of the README wider than an 80-column terminal, a table's rows apart."""
+    wide = [f"{readme_path} line {number}: {len(line)} columns"
+            for number, line in enumerate(readme.splitlines(), 1)
+            if len(line) > WIDTH and not line.startswith("|")]
+    return "\n".join(wide) or None
+
+
 def faketime_present():
     return bool(glob.glob(FAKETIME_LIBRARY.replace("$LIB", "lib*/*")) or
                 glob.glob(FAKETIME_LIBRARY.replace("$LIB", "lib*")))
@@ -334,10 +359,15 @@ def main():
     for readme_path in options.readme:
         with open(readme_path, encoding="utf-8") as handle:
             readme = handle.read()
+        results.append(readme_width(readme_path, readme))
         for clock in CLOCKS:
             for start, lines in readme_scripts(readme):
                 results.append(check_script(options.binary, f"{readme_path} line {start}", lines,
                                             clock))
+            for start, lines in readme_calls(readme):
+                for number, call, expected in read_examples(start, lines):
+                    failure = check_example(options.binary, number, call, expected, clock)
+                    results.append(failure and f"{readme_path}: {failure}")
     failures = [result for result in results if result]
     for failure in failures:
         print(failure)

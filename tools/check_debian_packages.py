@@ -25,8 +25,10 @@ def with_uses(packages, *uses):
 
 
 def readme_installs(readme):
-    """The package lists of the README's apt-get install commands, in the README's order."""
-    return [match.split() for match in re.findall(r"apt-get install ([a-z0-9+.:\- ]+)", readme)]
+    """The package lists of the README's apt-get install commands, in the README's order (a
+    command may go on on the next line after a backslash)."""
+    return [match.replace("\\\n", " ").split()
+            for match in re.findall(r"apt-get install ((?:[a-z0-9+.:\- ]|\\\n)+)", readme)]
 
 
 def build_depends(control):
