@@ -229,9 +229,8 @@ def check_script(binary, where, lines, clock):
     return None
 
 
-def readme_scripts(readme: str):
-    """Yields (first line number, lines) for each README block of four-blank indented lines
-    that holds a line beginning with "$ "."""
+def readme_blocks(readme: str):
+    """Yields (first line number, lines) for each README block of four-blank indented lines."""
     block, start = [], 0
     for number, line in enumerate(readme.splitlines() + [""], 1):
         if line.startswith("    "):
@@ -239,24 +238,21 @@ def readme_scripts(readme: str):
                 start = number
             block.append(line[4:])
             continue
-        if any(entry.startswith("$ ") for entry in block):
+        if block:
             yield start, block
         block = []
+
+
+def readme_scripts(readme: str):
+    """The README's blocks that hold a line beginning with "$ "."""
+    return [(start, block) for start, block in readme_blocks(readme)
+            if any(entry.startswith("$ ") for entry in block)]
 
 
 def readme_calls(readme: str):
-    """Yields (first line number, lines) for each README block of four-blank indented lines
-    whose every line is a call ("tarvex ..." and its output)."""
-    block, start = [], 0
-    for number, line in enumerate(readme.splitlines() + [""], 1):
-        if line.startswith("    "):
-            if not block:
-                start = number
-            block.append(line[4:])
-            continue
-        if block and all(entry.startswith("tarvex ") for entry in block):
-            yield start, block
-        block = []
+    """The README's blocks whose every line is a call ("tarvex ..." and its output)."""
+    return [(start, block) for start, block in readme_blocks(readme)
+            if all(entry.startswith("tarvex ") for entry in block)]
 
 
 def readme_width(readme_path: str, readme: str):
