@@ -9,6 +9,8 @@
         bits 16
         org 0x100
 
+%include "dos_records.inc"
+
 RECORD          equ 256
 PATH            equ 0
 TAIL            equ 32
@@ -50,30 +52,8 @@ start:
         sti
 
 next_record:
-        mov ax, 0x3D00
-        mov dx, bench_name
-        int 0x21
+        read_record bench_name, record_index, 8, record
         jc near fail
-        mov bx, ax
-        mov ax, [record_index]          ; the record's offset: index * 256
-        mov dx, ax
-        mov cl, 8
-        shl ax, cl
-        shr dx, cl
-        mov cx, dx
-        mov dx, ax
-        mov ax, 0x4200
-        int 0x21
-        jc near fail
-        mov ah, 0x3F
-        mov cx, RECORD
-        mov dx, record
-        int 0x21
-        jc near fail
-        push ax
-        mov ah, 0x3E
-        int 0x21
-        pop ax
         cmp ax, RECORD
         jne done
         inc word [record_index]
@@ -94,15 +74,7 @@ next_record:
         push cs
         pop es
         int 0x21
-        cli                             ; EXEC may leave any registers but CS and IP
-        mov sp, cs
-        mov ss, sp
-        mov sp, [cs:saved_sp]
-        sti
-        push cs
-        pop ds
-        push cs
-        pop es
+        after_exec
         jc fail
         dec word [runs_left]
         jnz .run

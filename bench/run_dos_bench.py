@@ -20,7 +20,8 @@ import tempfile
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "tests" / "dos"))
+TESTS_DOS = HERE.parent / "tests" / "dos"
+sys.path.insert(0, str(TESTS_DOS))
 import run_dos  # noqa: E402
 from command_tail import tail_of  # noqa: E402
 from dos_rows import DosRow  # noqa: E402
@@ -112,7 +113,8 @@ def main():
         run_dos.disk_image(work / "nearly.img", 512)
         runs = captured_runs(options, work, jobs, tails)
         minimal = [minimal_program(options, work, i, run) for i, run in enumerate(runs)]
-        subprocess.run([options.nasm, "-f", "bin", "-o", str(work / "DOSBENCH.COM"),
+        subprocess.run([options.nasm, "-I%s/" % TESTS_DOS, "-f", "bin", "-o",
+                        str(work / "DOSBENCH.COM"),
                         str(HERE / "dos_bench.asm")], check=True)
         records = []
         for _ in range(options.rounds):

@@ -25,6 +25,8 @@
         bits 16
         org 0x100
 
+%include "dos_records.inc"
+
 RECORD          equ 512
 TAIL            equ 0
 OUT_MODE        equ 128
@@ -79,31 +81,8 @@ start:
 
 next_case:
         inc word [case_index]
-        mov ax, 0x3D00
-        mov dx, cases_name
-        int 0x21
+        read_record cases_name, case_index, 9, record
         jc near fail
-        mov bx, ax
-        mov ax, [case_index]            ; the record's offset: index * 512
-        mov dx, ax
-        mov cl, 9
-        shl ax, cl
-        mov cl, 7
-        shr dx, cl
-        mov cx, dx
-        mov dx, ax
-        mov ax, 0x4200
-        int 0x21
-        jc near fail
-        mov ah, 0x3F
-        mov cx, RECORD
-        mov dx, record
-        int 0x21
-        jc near fail
-        push ax
-        mov ah, 0x3E
-        int 0x21
-        pop ax
         cmp ax, RECORD
         jne near done                   ; no more records
 
@@ -167,15 +146,7 @@ redirect:
 .header_program:
         mov bx, parameters
         int 0x21
-        cli                             ; EXEC may leave any registers but CS and IP
-        mov sp, cs
-        mov ss, sp
-        mov sp, [cs:saved_sp]
-        sti
-        push cs
-        pop ds
-        push cs
-        pop es
+        after_exec
         jnc ran
         mov byte [result + 1], 0xFF     ; it could not start
         mov [result], al
