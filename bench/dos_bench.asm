@@ -84,22 +84,8 @@ next_record:
         mov [elapsed], ax
         mov [elapsed + 2], dx
 
-        mov ax, 0x3D01
-        mov dx, times_name
-        int 0x21
+        append_to_file times_name, elapsed, 4
         jc fail
-        mov bx, ax
-        mov ax, 0x4202
-        xor cx, cx
-        xor dx, dx
-        int 0x21
-        mov ah, 0x40
-        mov cx, 4
-        mov dx, elapsed
-        int 0x21
-        jc fail
-        mov ah, 0x3E
-        int 0x21
         jmp next_record
 
 done:

@@ -214,22 +214,8 @@ dump_screen:
         int 0x21
 
 append_result:
-        mov ax, 0x3D01
-        mov dx, exits_name
-        int 0x21
+        append_to_file exits_name, result, 4
         jc fail
-        mov bx, ax
-        mov ax, 0x4202
-        xor cx, cx
-        xor dx, dx
-        int 0x21
-        mov ah, 0x40
-        mov cx, 4
-        mov dx, result
-        int 0x21
-        jc fail
-        mov ah, 0x3E
-        int 0x21
         jmp next_case
 
 done:
